@@ -116,8 +116,9 @@ void repairBoundary(KMime::Content *content, const QByteArray &head, const MimeP
     const QByteArray boundary = type.parameter("boundary");
     if (boundary.isEmpty() || boundary.contains('"') || boundary.contains('\\') || boundary.contains('\n'))
         return;
+    // A multipart KMime has split already is left as it is.
     const auto *ct = content->contentType(false);
-    if (ct && ct->isMultipart() && ct->boundary() == boundary)
+    if (ct && ct->isMultipart() && (ct->boundary() == boundary || !content->contents().isEmpty()))
         return;
     content->setHead(withHeader(head, "Content-Type", type.value() + "; boundary=\"" + boundary + '"'));
     content->parse();
