@@ -35,7 +35,8 @@ QString UploadStore::store(const QString &base64, const QString &saveDir, const 
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String("..")
         || fileName == QLatin1String("."))
         throw Exception(QStringLiteral("\"%1\" is not a plain file name").arg(fileName));
-    const QString target = resolve(saveDir + QLatin1Char('/') + fileName, false);
+    // An empty SaveDir is the upload directory itself.
+    const QString target = resolve(saveDir.isEmpty() ? fileName : saveDir + QLatin1Char('/') + fileName, false);
     auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw Exception(QStringLiteral("The content of \"%1\" is not valid Base64").arg(fileName));
