@@ -1,6 +1,7 @@
 #include "ClientDataSet.h"
 #include "DataPacketWriter.h"
 #include "Exception.h"
+#include "FailureOf.h"
 #include "FakeHttpServer.h"
 #include "HTTPRIO.h"
 #include "PictureLoader.h"
@@ -33,16 +34,6 @@ class TestSoapClient : public QObject
     ServerProcess m_server;
 
     QString dataAccessUrl(const QString &base) const { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
-
-    static QString failureOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
 private slots:
     void initTestCase()

@@ -1,5 +1,6 @@
 #include "ClientDataSet.h"
 #include "Exception.h"
+#include "FailureOf.h"
 #include "FakeHttpServer.h"
 #include "HTTPRIO.h"
 #include "ServerProcess.h"
@@ -28,15 +29,6 @@ class TestSoapTls : public QObject
     static QString dataAccess(const QString &base) { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
     static QString wsdl(const QString &base) { return base + "/tremlinsvr.dll/wsdl/ITremlinSvr"; }
 
-    static QString failureOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
     static QString fingerprintOf(const TestCertificate &certificate)
     {
