@@ -12,6 +12,7 @@
 #include "TIBTransaction.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ bool LoginLook::read(const QString &programDir)
         query.setParamInteger(QStringLiteral("sid"), 1);
         query.open();
         if (query.isEmpty())
-            throw Exception(QStringLiteral("LOGIN_INFO has no row 1"));
+            throw Exception(QCoreApplication::translate("LoginLook", "LOGIN_INFO has no row 1"));
 
         bgflg = query.asInteger(QStringLiteral("bgflg"));
         const struct {
