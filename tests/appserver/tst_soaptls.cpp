@@ -159,6 +159,9 @@ private slots:
         QVERIFY2(message.contains(base), qPrintable(message));
         if (fingerprint)
             QVERIFY2(message.contains(fingerprintOf(*certificate)), qPrintable(message));
+        // The server goes on after a request in clear.
+        if (server == "secure")
+            QCOMPARE(signIn(dataAccess(m_secure->baseUrl()), m_good.certificateFile()), QString("演示用户"));
     }
 
     void unreadableCaFileIsReported()
