@@ -10,39 +10,6 @@
 #include "ui_TLoginDialog.h"
 
 #include <QApplication>
-#include <QRegularExpression>
-
-namespace {
-
-// Lets a long unbroken run (an address, a certificate fingerprint) wrap:
-// a zero-width space after its separators, and at least every 20
-// characters. Ordinary words stay as they are.
-QString wrappable(const QString &text)
-{
-    static const QRegularExpression longWord(QStringLiteral("\\S{24,}"));
-    const QString separators = QStringLiteral(":/\\.,;-_=&?");
-    QString result;
-    int last = 0;
-    QRegularExpressionMatchIterator it = longWord.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        result += text.midRef(last, match.capturedStart() - last);
-        const QString word = match.captured();
-        int sinceBreak = 0;
-        for (int i = 0; i < word.size(); ++i) {
-            result += word.at(i);
-            if (i + 1 < word.size() && (separators.contains(word.at(i)) || ++sinceBreak >= 20)) {
-                result += QChar(0x200B);
-                sinceBreak = 0;
-            }
-        }
-        last = match.capturedEnd();
-    }
-    result += text.midRef(last);
-    return result;
-}
-
-} // namespace
 
 TLoginDialog::TLoginDialog(TSoapConnection *connection, QWidget *parent, const QString &programDir)
     : QDialog(parent)
@@ -121,7 +88,7 @@ void TLoginDialog::layoutMessages()
 void TLoginDialog::showMessage(const QString &text)
 {
     m_message = text;
-    ui->lblMessage->setText(wrappable(text));
+    ui->lblMessage->setText(text);
     layoutMessages();
 }
 
