@@ -89,6 +89,15 @@ void TDM::DataModuleCreate()
     IBDB->params() << QStringLiteral("password=") + m_dbPassword;
 }
 
+void TDM::followSignInAddress()
+{
+    const QString address = SoapConn->url();
+    if (address == m_url + m_fsvr || !address.endsWith(m_fsvr))
+        return;
+    m_url = address.left(address.size() - m_fsvr.size());
+    mainHTTPRIO->setWSDLLocation(m_url + m_wsdl);
+}
+
 void TDM::mainHTTPRIOHTTPWebNode1PostingData(qint64, qint64)
 {
     QCoreApplication::processEvents();

@@ -54,6 +54,9 @@ public:
 public slots:
     // Reads Config.ini and sets the addresses; runs once, from the constructor.
     void DataModuleCreate();
+    // The login plug-in may point SoapConn at another server (its "设置"):
+    // the invoker and the modules' base address follow the connection.
+    void followSignInAddress();
     // Keeps the windows answering while the invoker sends a request.
     void mainHTTPRIOHTTPWebNode1PostingData(qint64 sent, qint64 total);
 
