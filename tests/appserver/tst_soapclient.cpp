@@ -322,6 +322,17 @@ private slots:
         QVERIFY2(message.startsWith("Cannot read the WSDL at " + rio.wsdlLocation()), qPrintable(message));
     }
 
+    void oversizedWsdlIsRefused()
+    {
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(THTTPRIO::MaxWsdlBytes + 1, ' ')));
+        QVERIFY(fake.startListening() > 0);
+        THTTPRIO rio;
+        rio.setWSDLLocation(fake.baseUrl() + "/wsdl");
+        QString name = "a.txt";
+        const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
+        QVERIFY2(message.contains("larger than 4 MB"), qPrintable(message));
+    }
+
     void malformedRequestGetsAFaultAndTheServerGoesOn()
     {
         QNetworkAccessManager nam;
