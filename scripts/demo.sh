@@ -32,7 +32,7 @@ fi
 say() { echo "demo: $*" >&2; }
 die() { say "$*"; exit 1; }
 
-for program in brastel tremlinsvr clinfo-create Login.so Modules/Zaskar.so; do
+for program in brastel tremlinsvr clinfo-create ini-set Login.so Modules/Zaskar.so; do
   [ -e "$bin/$program" ] || die "$bin/$program is missing: run 'make demo' (or 'make build') first"
 done
 
@@ -52,6 +52,8 @@ cleanup() {
   "$root/scripts/mailbox-server.sh" stop "$work/mailbox" >/dev/null 2>&1
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
+  # The frameless copy goes with the work folder: point "file" back at the original.
+  [ "$frameless" -eq 0 ] || "$bin/ini-set" "$bin/Config.ini" Local file CLINFO.DB
   [ -n "${DEMO_KEEP_LOGS:-}" ] && cp "$work"/*.log "$DEMO_KEEP_LOGS"/ 2>/dev/null
   rm -rf "$work"
 }
@@ -73,8 +75,14 @@ if [ "$frameless" -eq 1 ]; then
     die "cannot switch $database to the frameless style: $(cat "$work/isql.log")"
 fi
 
-# The application server, on a free loopback port.
-"$bin/tremlinsvr" --port 0 --data "$work/server" >"$work/server.out" 2>"$work/server.log" &
+# The application server, over HTTPS on a free loopback port, with a
+# certificate made on the spot; Brastel trusts it through "CAFile".
+certificate=$bin/demo-server.pem
+openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/O=Tremlin demo/CN=127.0.0.1" \
+  -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" -keyout "$work/server.key" -out "$certificate" \
+  >"$work/openssl.log" 2>&1 || die "openssl could not make the server's certificate: $(cat "$work/openssl.log")"
+"$bin/tremlinsvr" --port 0 --data "$work/server" --tls-cert "$certificate" --tls-key "$work/server.key" \
+  >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 600); do
   grep -q '^listening ' "$work/server.out" 2>/dev/null && break
@@ -83,23 +91,17 @@ for _ in $(seq 600); do
 done
 server_port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.out")
 [ -n "$server_port" ] || die "the application server did not report its port"
-say "application server on http://127.0.0.1:$server_port (log: $work/server.log)"
+say "application server on https://127.0.0.1:$server_port (log: $work/server.log)"
 
 # The mailbox.
 mail_port=$("$root/scripts/mailbox-server.sh" start "$work/mailbox")
 say "POP3 mailbox on 127.0.0.1:$mail_port (user demo, password demo)"
 
-# Settings beside the programs, pointing at both.
-nav_width=$(sed -n 's/^[Nn][Aa][Vv][Ww][Ii][Dd][Tt][Hh] *= *\(-\?[0-9]*\).*/\1/p' "$bin/Config.ini" 2>/dev/null | head -1)
-cat >"$bin/Config.ini" <<INI
-; written by scripts/demo.sh
-[Server]
-url=http://127.0.0.1:$server_port
-[Local]
-file=$database
-NavWidth=${nav_width:-230}
-NavFongSize=25
-INI
+# Settings beside the programs, pointing at both. Only the keys the demo
+# needs change; the rest of Config.ini (comments, NavWidth) stays. "file" is
+# relative to the program directory, as Ovido reads it; Brastel runs there.
+"$bin/ini-set" "$bin/Config.ini" Server url "https://127.0.0.1:$server_port" Server CAFile "$certificate" \
+  Local file "$(realpath --relative-to="$bin" "$database")" || die "cannot write $bin/Config.ini"
 cat >"$bin/Mail.ini" <<INI
 ; written by scripts/demo.sh
 [Pop3]
@@ -111,7 +113,7 @@ INI
 
 if [ -z "$shots" ]; then
   say "starting Brastel on $DISPLAY: sign in as demo / demo"
-  "$bin/brastel" &
+  (cd "$bin" && exec ./brastel) &
   brastel_pid=$!
   wait "$brastel_pid" || true
   brastel_pid=""
@@ -134,7 +136,7 @@ for _ in $(seq 100); do
 done
 xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start: $(cat "$work/xvfb.log")"
 
-TREMLIN_LOGIN_USER=demo TREMLIN_LOGIN_PASSWORD=demo "$bin/brastel" >"$work/brastel.log" 2>&1 &
+(cd "$bin" && TREMLIN_LOGIN_USER=demo TREMLIN_LOGIN_PASSWORD=demo exec ./brastel) >"$work/brastel.log" 2>&1 &
 brastel_pid=$!
 window=""
 for _ in $(seq 300); do

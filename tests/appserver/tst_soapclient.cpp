@@ -1,6 +1,7 @@
 #include "ClientDataSet.h"
 #include "DataPacketWriter.h"
 #include "Exception.h"
+#include "FailureOf.h"
 #include "FakeHttpServer.h"
 #include "HTTPRIO.h"
 #include "PictureLoader.h"
@@ -33,16 +34,6 @@ class TestSoapClient : public QObject
     ServerProcess m_server;
 
     QString dataAccessUrl(const QString &base) const { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
-
-    static QString failureOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
 private slots:
     void initTestCase()
@@ -329,6 +320,17 @@ private slots:
         QString name = "a.txt";
         const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
         QVERIFY2(message.startsWith("Cannot read the WSDL at " + rio.wsdlLocation()), qPrintable(message));
+    }
+
+    void oversizedWsdlIsRefused()
+    {
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(THTTPRIO::MaxWsdlBytes + 1, ' ')));
+        QVERIFY(fake.startListening() > 0);
+        THTTPRIO rio;
+        rio.setWSDLLocation(fake.baseUrl() + "/wsdl");
+        QString name = "a.txt";
+        const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
+        QVERIFY2(message.contains("larger than 4 MB"), qPrintable(message));
     }
 
     void malformedRequestGetsAFaultAndTheServerGoesOn()
