@@ -2,24 +2,15 @@
 
 #include "ErrorBox.h"
 #include "Exception.h"
+#include "JpegCheck.h"
 #include "PictureLoader.h"
 #include "TOpenDialog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 namespace PictureFile {
-
-namespace {
-// The JPEG reader fills a cut-off picture with grey and only warns; a file
-// without its end-of-image marker is truncated. Inside the data a 0xFF byte
-// is always followed by 0x00, so the marker cannot appear by chance there.
-bool jpegIsComplete(const QByteArray &bytes)
-{
-    const int from = qMax(0, bytes.size() - 64);
-    return bytes.indexOf("\xFF\xD9", from) >= 0;
-}
-} // namespace
 
 QString extensionOf(const QString &fileName)
 {
@@ -48,8 +39,10 @@ QByteArray read(const QString &fileName, Kind kind)
         throw Exception(QStringLiteral("\"%1\" is not a valid bitmap").arg(fileName));
     if (kind == Kind::Jpeg && !PictureLoader::tryJpeg(bytes, nullptr))
         throw Exception(QStringLiteral("\"%1\" is not valid JPEG data").arg(fileName));
-    if (kind == Kind::Jpeg && !jpegIsComplete(bytes))
-        throw Exception(QStringLiteral("\"%1\" is truncated: the JPEG data has no end").arg(fileName));
+    if (kind == Kind::Jpeg && !JpegCheck::isComplete(bytes))
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not a whole JPEG picture: its data ends "
+                                                                   "before the picture does. Choose a complete file.")
+                            .arg(fileName));
     if (kind == Kind::Other)
         throw Exception(QStringLiteral("\"%1\" is neither a bitmap nor a JPEG file").arg(fileName));
     return bytes;

@@ -1,12 +1,16 @@
 #include "TDM.h"
 
 #include "DbNames.h"
+#include "ErrorText.h"
 #include "Exception.h"
 #include "IniFile.h"
+#include "LockWaitLimit.h"
 #include "TIBDatabase.h"
 #include "TIBQuery.h"
 #include "TIBSQL.h"
 #include "TIBTransaction.h"
+
+#include <QDir>
 
 TDM::TDM(const QString &programDir, QObject *parent)
     : QObject(parent)
@@ -40,8 +44,9 @@ void TDM::DataModuleCreate(const QString &programDir)
     IBDB->params().clear();
     IBDB->params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
                    << QStringLiteral("password=") + password;
-    // Plain concatenation: the key names a file relative to the program directory.
-    IBDB->setDatabaseName(programDir + file);
+    // A relative name is appended to the program directory as it stands; a
+    // full path (as the demo and Brastel write it) is taken as it is.
+    IBDB->setDatabaseName(QDir::isAbsolutePath(file) ? file : programDir + file);
 }
 
 QString TDM::databaseName() const
@@ -61,6 +66,9 @@ void TDM::updateColumn(const QString &statement, const QString &param, const QVa
         IBUpico->setSQL(statement);
         IBUpico->setParamInteger(QStringLiteral("sid"), 1);
         switch (value.type()) {
+        case QVariant::Invalid:
+            IBUpico->setParamNull(param);
+            break;
         case QVariant::ByteArray:
             IBUpico->setParamBlob(param, value.toByteArray());
             break;
@@ -73,7 +81,21 @@ void TDM::updateColumn(const QString &statement, const QString &param, const QVa
         default:
             IBUpico->setParamString(param, value.toString());
         }
-        IBUpico->execQuery();
+        IBDB->ensureConnected();
+        {
+            // A row held by another program must not freeze the window.
+            LockWaitLimit limit(IBDB, LockWaitMilliseconds);
+            try {
+                IBUpico->execQuery();
+            } catch (const std::exception &e) {
+                if (!limit.expired())
+                    throw;
+                throw Exception(ErrorText::withCause(
+                    tr("Another program is changing the look at this moment, so the change was not stored. "
+                       "Try again when it has finished."),
+                    Exception::messageOf(e)));
+            }
+        }
         if (commitNow)
             IBTran->commit();
     } catch (const std::exception &e) {

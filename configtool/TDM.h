@@ -35,8 +35,13 @@ public:
     QString databaseName() const;
     QStringList params() const;
 
-    // IBUpico: one column of row 1 from the named value parameter; commits
-    // unless told not to. A failure throws and nothing after it runs.
+    // How long an update waits for a row that another program holds.
+    static constexpr int LockWaitMilliseconds = 3000;
+
+    // IBUpico: one column of row 1 from the named value parameter (an
+    // invalid QVariant binds NULL); commits unless told not to. A failure
+    // throws and nothing after it runs; a row still locked by another
+    // program after LockWaitMilliseconds gives a message saying so.
     void updateColumn(const QString &statement, const QString &param, const QVariant &value,
                       bool commit = true);
     // Commits IBTran; throws when no transaction is open.
