@@ -99,15 +99,43 @@ void TDM::updateColumn(const QString &statement, const QString &param, const QVa
         if (commitNow)
             IBTran->commit();
     } catch (const std::exception &e) {
+        setPending(m_pending && IBTran->inTransaction());
         // A plain error with the database's message; nothing is rolled back.
         throw Exception(Exception::messageOf(e));
     }
+    // A commit takes along whatever was waiting in the transaction.
+    setPending(!commitNow);
     emit columnUpdated(statement, value);
 }
 
 void TDM::commit()
 {
-    IBTran->commit();
+    try {
+        IBTran->commit();
+    } catch (...) {
+        setPending(m_pending && IBTran->inTransaction());
+        throw;
+    }
+    setPending(false);
+}
+
+void TDM::discardPending()
+{
+    IBTran->rollback();
+    setPending(false);
+}
+
+bool TDM::hasPendingChange() const
+{
+    return m_pending;
+}
+
+void TDM::setPending(bool pending)
+{
+    if (m_pending == pending)
+        return;
+    m_pending = pending;
+    emit pendingChanged(pending);
 }
 
 bool TDM::inTransaction() const

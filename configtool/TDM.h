@@ -47,6 +47,10 @@ public:
     // Commits IBTran; throws when no transaction is open.
     void commit();
     bool inTransaction() const;
+    // An update ran without a commit (the login background) and waits for one.
+    bool hasPendingChange() const;
+    // Rolls the transaction back: what waited for a commit is dropped.
+    void discardPending();
 
     // IBSelect: close, set the statement, bind sid = 1, open.
     void openSelect(const QString &statement);
@@ -61,4 +65,10 @@ public:
 signals:
     // After a column update ran (and committed when asked to).
     void columnUpdated(const QString &statement, const QVariant &value);
+    void pendingChanged(bool pending);
+
+private:
+    void setPending(bool pending);
+
+    bool m_pending = false;
 };

@@ -254,9 +254,23 @@ void TLoginSetForm::FormMouseMove()
 void TLoginSetForm::dropControl(int number)
 {
     drag.bDragCtrl = false;
+    storePosition(number, controlNumbered(number)->widget->geometry());
+}
+
+void TLoginSetForm::storePosition(int number, const QRect &bounds)
+{
     const Control *c = controlNumbered(number);
+    if (!c)
+        return;
+    c->widget->setGeometry(bounds);
     m_dm->updateColumn(QStringLiteral("Update LOGIN_INFO Set %1 = :sLTWH where id=:sid").arg(QLatin1String(c->column)),
-                       QStringLiteral("sLTWH"), PositionString::format(c->widget->geometry()));
+                       QStringLiteral("sLTWH"), PositionString::format(bounds));
+}
+
+QRect TLoginSetForm::controlBounds(int number) const
+{
+    const Control *c = controlNumbered(number);
+    return c ? c->widget->geometry() : QRect();
 }
 
 void TLoginSetForm::btnSetMouseUp() { ErrorGuard::run([&] { dropControl(1); }); }

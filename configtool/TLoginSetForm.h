@@ -42,6 +42,11 @@ public:
     // Client area around the visible controls, from the client origin.
     void fitToContents();
 
+    // Control 1 to 5 (as in the drag state) placed at bounds, its position
+    // string stored with the statement of a drop. Throws on failure.
+    void storePosition(int number, const QRect &bounds);
+    QRect controlBounds(int number) const;
+
 public slots:
     void FormCreate();
     void FormShow();

@@ -225,7 +225,7 @@ void TestOvidoLogin::designOpensPrepared()
     QTest::mouseClick(page->ui()->BitBtn6, Qt::LeftButton);
     QVERIFY(seen);
     QVERIFY(!designer->isVisible());
-    // The page's boxes are not refreshed by the designer.
+    // The boxes show what is stored after the designer closed.
     QCOMPARE(page->ui()->Edit1->text(), QString("30"));
 }
 
