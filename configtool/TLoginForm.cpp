@@ -8,6 +8,8 @@
 #include "PictureClearButton.h"
 #include "PictureFile.h"
 #include "TDM.h"
+#include "TIBDatabase.h"
+#include "TLoginPreview.h"
 #include "TLoginSetForm.h"
 #include "TOpenDialog.h"
 
@@ -58,6 +60,15 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
     m_pending->setVisible(false);
     grid->addWidget(m_pending, 1, 7);
     connect(m_dm, &TDM::pendingChanged, m_pending, &QLabel::setVisible);
+
+    // "预览" left of "设计".
+    m_previewButton = new QPushButton(QStringLiteral("预览"), this);
+    m_previewButton->setObjectName(QStringLiteral("btnPreview"));
+    m_previewButton->setToolTip(tr("Show the login window as it will look with what is stored"));
+    grid->removeItem(m_ui->bottomSpacer);
+    grid->addItem(m_ui->bottomSpacer, 11, 0, 1, 9);
+    grid->addWidget(m_previewButton, 11, 9);
+    connect(m_previewButton, &QPushButton::clicked, this, &TLoginForm::btnPreviewClick);
 
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TLoginForm::BitBtn4Click);
     connect(m_ui->BitBtn5, &QPushButton::clicked, this, &TLoginForm::BitBtn5Click);
@@ -195,6 +206,15 @@ void TLoginForm::BitBtn5Click()
     ErrorGuard::run([&] {
         m_dm->commit();
         ErrorBox::showInfo(QStringLiteral("成功！"));
+    });
+}
+
+void TLoginForm::btnPreviewClick()
+{
+    ErrorGuard::run([&] {
+        if (!m_preview)
+            m_preview = new TLoginPreview(window());
+        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")));
     });
 }
 

@@ -8,6 +8,7 @@
 
 class TDM;
 class TLoginSetForm;
+class TLoginPreview;
 class TOpenDialog;
 class PictureClearButton;
 class QLabel;
@@ -32,6 +33,8 @@ public:
     void setDesigner(TLoginSetForm *designer) { m_designer = designer; }
 
     Ui::TLoginForm *ui() const { return m_ui.get(); }
+    QPushButton *previewButton() const { return m_previewButton; }
+    TLoginPreview *preview() const { return m_preview; }
     QLabel *pendingLabel() const { return m_pending; }
     // "清除" of the background and of the settings, login and close pictures.
     QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
@@ -45,6 +48,8 @@ public slots:
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn6Click();
+    // "预览": the login window as the login plug-in draws it from the stored row.
+    void btnPreviewClick();
 
 protected:
     void FormShow() override;
@@ -76,4 +81,6 @@ private:
     QVector<PositionRow> m_positions;
     QVector<PictureClearButton *> m_clearButtons;
     QLabel *m_pending = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    TLoginPreview *m_preview = nullptr;
 };
