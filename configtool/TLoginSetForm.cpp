@@ -155,15 +155,26 @@ void TLoginSetForm::createTools()
     const struct {
         QAction *action;
         QString text;
-    } tools[] = {{m_actGrid, tr("Grid")}, {m_actUndo, tr("Undo")}, {m_actRedo, tr("Redo")},
-                 {m_actClose, QStringLiteral("✕")}};
+        const char *name;
+    } tools[] = {{m_actGrid, tr("Grid"), "btnToolGrid"},
+                 {m_actUndo, tr("Undo"), "btnToolUndo"},
+                 {m_actRedo, tr("Redo"), "btnToolRedo"},
+                 {m_actClose, QStringLiteral("✕"), "btnToolClose"}};
     for (const auto &t : tools) {
+        // Short captions of their own; the menu shows the actions' longer ones.
         auto *button = new QToolButton(m_tools);
-        button->setDefaultAction(t.action);
+        button->setObjectName(QLatin1String(t.name));
         button->setText(t.text);
-        button->setToolTip(t.action->toolTip());
+        button->setToolTip(t.action->toolTip().isEmpty() ? t.action->text() : t.action->toolTip());
+        button->setCheckable(t.action->isCheckable());
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(true);
+        QAction *action = t.action;
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setChecked(action->isChecked());
+        });
         row->addWidget(button);
     }
     m_tools->adjustSize();

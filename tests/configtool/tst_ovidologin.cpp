@@ -636,11 +636,10 @@ void TestOvidoLogin::emptyButtonOutlinedAndToolStrip()
     QWidget *strip = d->toolStrip();
     QVERIFY(strip->isVisible());
     QVERIFY(d->rect().contains(strip->geometry()));
-    QToolButton *close = nullptr;
-    for (QToolButton *b : strip->findChildren<QToolButton *>())
-        if (b->defaultAction() == d->closeAction())
-            close = b;
-    QVERIFY(close);
+    auto *close = strip->findChild<QToolButton *>("btnToolClose");
+    QVERIFY(close && close->isVisible());
+    QVERIFY(strip->findChild<QToolButton *>("btnToolUndo")->isVisible());
+    QVERIFY(!strip->findChild<QToolButton *>("btnToolUndo")->isEnabled()); // nothing to undo yet
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(!d->isVisible());
     QVERIFY(f.updates.isEmpty());
