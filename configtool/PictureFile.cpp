@@ -6,11 +6,18 @@
 #include "PictureLoader.h"
 #include "TOpenDialog.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 namespace PictureFile {
+
+namespace {
+// Judged by decoding: see JpegCheck.
+bool jpegIsComplete(const QByteArray &bytes)
+{
+    return JpegCheck::isComplete(bytes);
+}
+} // namespace
 
 QString extensionOf(const QString &fileName)
 {
@@ -39,10 +46,8 @@ QByteArray read(const QString &fileName, Kind kind)
         throw Exception(QStringLiteral("\"%1\" is not a valid bitmap").arg(fileName));
     if (kind == Kind::Jpeg && !PictureLoader::tryJpeg(bytes, nullptr))
         throw Exception(QStringLiteral("\"%1\" is not valid JPEG data").arg(fileName));
-    if (kind == Kind::Jpeg && !JpegCheck::isComplete(bytes))
-        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not a whole JPEG picture: its data ends "
-                                                                   "before the picture does. Choose a complete file.")
-                            .arg(fileName));
+    if (kind == Kind::Jpeg && !jpegIsComplete(bytes))
+        throw Exception(QStringLiteral("\"%1\" is truncated: the JPEG data has no end").arg(fileName));
     if (kind == Kind::Other)
         throw Exception(QStringLiteral("\"%1\" is neither a bitmap nor a JPEG file").arg(fileName));
     return bytes;
