@@ -9,12 +9,12 @@ packages=(
   firebird3.0-server-core libfbclient2 firebird3.0-utils
   libkdsoap-dev libkdsoap-bin
   libkf5mime-dev
-  libjpeg62-turbo-dev
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d
   xvfb xauth xdotool dbus dbus-x11 python3 python3-pyatspi at-spi2-core imagemagick
   clang libclang-rt-14-dev
   x11-utils
+  libjpeg62-turbo-dev
 )
 
 missing=()
