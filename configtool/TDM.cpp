@@ -1,14 +1,16 @@
 #include "TDM.h"
 
 #include "DbNames.h"
-#include "ErrorText.h"
 #include "Exception.h"
 #include "IniFile.h"
-#include "LockWaitLimit.h"
 #include "TIBDatabase.h"
 #include "TIBQuery.h"
 #include "TIBSQL.h"
 #include "TIBTransaction.h"
+
+// Updates that give up on a row another program holds.
+#include "ErrorText.h"
+#include "LockWaitLimit.h"
 
 #include <QDir>
 
