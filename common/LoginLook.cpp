@@ -35,18 +35,23 @@ LoginLook::LoginLook()
 bool LoginLook::read(const QString &programDir)
 {
     const TIniFile ini(programDir + QStringLiteral("Config.ini"));
+    return readDatabase(ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
+                                       programDir + QLatin1String(DbNames::DefaultFile)),
+                        ini.readString(QStringLiteral("Local"), QStringLiteral("pwd"),
+                                       QLatin1String(DbNames::DefaultPassword)));
+}
+
+bool LoginLook::readDatabase(const QString &file, const QString &password)
+{
     try {
         FirebirdEnvironment::prepare();
         TIBTransaction transaction; // outlives the database, which ends it
         TIBDatabase database;
         database.setDefaultTransaction(&transaction);
         transaction.setDefaultDatabase(&database);
-        database.setDatabaseName(ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
-                                                programDir + QLatin1String(DbNames::DefaultFile)));
+        database.setDatabaseName(file);
         database.params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
-                          << QStringLiteral("password=")
-                                 + ini.readString(QStringLiteral("Local"), QStringLiteral("pwd"),
-                                                  QLatin1String(DbNames::DefaultPassword));
+                          << QStringLiteral("password=") + password;
         TIBQuery query(&database, &transaction);
         query.setSQL(QStringLiteral("SELECT * FROM LOGIN_INFO where id=:sid"));
         query.setParamInteger(QStringLiteral("sid"), 1);
