@@ -1,6 +1,7 @@
 #include "SampleLook.h"
 
 #include "DbNames.h"
+#include "ErrorText.h"
 #include "Exception.h"
 #include "PositionString.h"
 #include "TIBDatabase.h"
@@ -120,8 +121,9 @@ QByteArray SampleLook::encode(const QImage &image, const char *format)
     if (qstrcmp(format, "jpeg") == 0)
         writer.setQuality(92);
     if (!writer.write(image))
-        throw Exception(QStringLiteral("Cannot encode a sample picture as %1: %2")
-                            .arg(QLatin1String(format), writer.errorString()));
+        throw Exception(ErrorText::withCause(
+            QCoreApplication::translate("SampleLook", "Cannot encode a sample picture as %1.").arg(QLatin1String(format)),
+            writer.errorString()));
     return bytes;
 }
 
@@ -299,7 +301,7 @@ QByteArray SampleLook::icon()
         p.end();
         const QByteArray single = encode(image, "ico");
         if (single.size() < 22)
-            throw Exception(QStringLiteral("Cannot encode the sample icon"));
+            throw Exception(tr("Cannot encode the sample icon."));
         QByteArray entry = single.mid(6, 16);
         const quint32 offset = quint32(dataStart + data.size());
         qToLittleEndian(offset, reinterpret_cast<uchar *>(entry.data()) + 12);
@@ -331,7 +333,7 @@ void SampleLook::savePictures(const QString &folder)
     for (const auto &picture : pictures) {
         const QString file = folder + QLatin1Char('/') + QLatin1String(picture.first) + QStringLiteral(".png");
         if (!picture.second.save(file, "PNG"))
-            throw Exception(QStringLiteral("Cannot save %1").arg(file));
+            throw Exception(tr("Cannot save %1. Check that the folder exists and is writable.").arg(file));
     }
 }
 
