@@ -49,6 +49,16 @@ QImage canvas(int width, int height)
     return image;
 }
 
+// The top bar's pictures are stretched over their place: drawn with twice
+// the pixels (painting in the same units), they stay sharp at 192 dpi and
+// shrink smoothly at 96.
+QImage denseCanvas(int width, int height)
+{
+    QImage image = canvas(2 * width, 2 * height);
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
 void topGradient(QPainter &p, const QRect &r)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -129,10 +139,10 @@ QByteArray SampleLook::encode(const QImage &image, const char *format)
 
 QImage SampleLook::logo(int height)
 {
-    QImage image = canvas(369, height);
+    QImage image = denseCanvas(369, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    topGradient(p, image.rect());
+    topGradient(p, QRect(0, 0, 369, height));
     emblem(p, QRectF(14, height * 0.2, height * 0.75, height * 0.6));
     const int textLeft = 14 + int(height * 0.9);
     label(p, QRect(textLeft, 0, 369 - textLeft, height * 0.68), Qt::white, uiFont(height * 0.42, true),
@@ -143,18 +153,18 @@ QImage SampleLook::logo(int height)
 
 QImage SampleLook::topMiddle(int height)
 {
-    QImage image = canvas(64, height);
+    QImage image = denseCanvas(64, height);
     QPainter p(&image);
-    topGradient(p, image.rect());
+    topGradient(p, QRect(0, 0, 64, height));
     return image;
 }
 
 QImage SampleLook::topRight(int height)
 {
-    QImage image = canvas(219, height);
+    QImage image = denseCanvas(219, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    topGradient(p, image.rect());
+    topGradient(p, QRect(0, 0, 219, height));
     // Soft arcs fading in towards the right edge.
     for (int i = 0; i < 5; ++i) {
         QColor c = Sky;
