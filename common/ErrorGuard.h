@@ -22,7 +22,8 @@ bool run(F &&handler) noexcept
     } catch (const std::exception &e) {
         ErrorBox::showError(Exception::messageOf(e));
     } catch (...) {
-        ErrorBox::showError(QCoreApplication::translate("ErrorGuard", "An unknown error occurred. Try the action again; if it's repeated, restart the program"));
+        ErrorBox::showError(QCoreApplication::translate(
+            "ErrorGuard", "An unknown error occurred. Try the action again; if it's repeated, restart the program"));
     }
     return false;
 }

@@ -10,7 +10,6 @@
 #include "SampleLook.h"
 #include "TIBDatabase.h"
 #include "TIBTransaction.h"
-#include "Translations.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -45,7 +44,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    Translations::install();
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate("ClinfoCreate", "Creates the local appearance database."));
     parser.addHelpOption();
