@@ -2,7 +2,8 @@
 
 // What a window program does before its QApplication exists: it answers
 // --help and --version without needing a display, refuses to start without
-// one in words rather than with Qt's abort, and turns high-DPI scaling on.
+// one (or with one that cannot be opened) in words and with exit code 1
+// rather than with Qt's abort, and turns high-DPI scaling on.
 namespace GuiStart {
 
 // programName is the command's name ("brastel"); description is a

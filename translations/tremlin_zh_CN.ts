@@ -76,6 +76,10 @@
         <source>Ovido, the appearance configuration tool of the Tremlin desktop.</source>
         <translation>Ovido，Tremlin 桌面的外观配置工具。</translation>
     </message>
+    <message>
+        <source>%1 cannot start: the display &quot;%2&quot; cannot be used. Check that it is running and that DISPLAY names it, or start the program under a virtual display (xvfb-run %1).</source>
+        <translation>%1 无法启动：无法使用显示“%2”。请检查它是否在运行、DISPLAY 是否指向它，或在虚拟显示中启动程序（xvfb-run %1）。</translation>
+    </message>
 </context>
 <context>
     <name>LoginPlugin</name>

@@ -17,6 +17,7 @@ void TestCommandLine::withoutDisplay_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("language"); // LANGUAGE, empty: unset (LANG is C.UTF-8 but where it says)
+    QTest::addColumn<QString>("display");  // DISPLAY, empty: unset
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");      // pattern the standard output must match
     QTest::addColumn<QString>("err");      // pattern the standard error must match
@@ -24,24 +25,30 @@ void TestCommandLine::withoutDisplay_data()
     // Chinese is the default; "LANG=" asks through the locale instead.
     const QString en = QStringLiteral("en");
     const QString zh = QString();
-    QTest::newRow("brastel --help") << "brastel" << QStringList{"--help"} << en << 0
-                                    << "^Usage: \\S*brastel \\[options\\]\\n.*Brastel, the client shell.*--version" << "^$";
-    QTest::newRow("brastel --version") << "brastel" << QStringList{"--version"} << "LANG=en_US.UTF-8" << 0 << "^brastel \\d+\\.\\d+\\n$"
-                                       << "^$";
-    QTest::newRow("brastel -h, Chinese") << "brastel" << QStringList{"-h"} << zh << 0 << "用法.*--help" << "^$";
-    QTest::newRow("ovido --help") << "ovido" << QStringList{"--help"} << en << 0
+    const QString none = QString();
+    QTest::newRow("brastel --help")
+        << "brastel" << QStringList{"--help"} << en << none << 0
+        << "^Usage: \\S*brastel \\[options\\]\\n.*Brastel, the client shell.*--version" << "^$";
+    QTest::newRow("brastel --version, English by LANG")
+        << "brastel" << QStringList{"--version"} << "LANG=en_US.UTF-8" << none << 0 << "^brastel \\d+\\.\\d+\\n$" << "^$";
+    QTest::newRow("brastel -h, Chinese") << "brastel" << QStringList{"-h"} << zh << none << 0 << "用法.*--help" << "^$";
+    QTest::newRow("ovido --help") << "ovido" << QStringList{"--help"} << en << none << 0
                                   << "Ovido, the appearance configuration tool" << "^$";
-    QTest::newRow("ovido -v among Qt's options") << "ovido" << QStringList{"-style", "fusion", "-v"} << en << 0
-                                                 << "^ovido \\d+\\.\\d+\\n$" << "^$";
-    QTest::newRow("tremlinsvr --help") << "tremlinsvr" << QStringList{"--help"} << en << 0 << "--listen <host>"
+    QTest::newRow("ovido -v among Qt's options")
+        << "ovido" << QStringList{"-style", "fusion", "-v"} << en << none << 0 << "^ovido \\d+\\.\\d+\\n$" << "^$";
+    QTest::newRow("tremlinsvr --help") << "tremlinsvr" << QStringList{"--help"} << en << none << 0 << "--listen <host>"
                                        << "^$";
-    QTest::newRow("tremlinsvr --version") << "tremlinsvr" << QStringList{"--version"} << en << 0
-                                          << "^tremlinsvr \\d+\\.\\d+\\n$" << "^$";
-    QTest::newRow("brastel, no display") << "brastel" << QStringList() << en << 1 << "^$"
-                                         << "^brastel cannot start: it needs a graphical display, and DISPLAY is not "
-                                            "set.*xvfb-run brastel.*\\n$";
-    QTest::newRow("ovido, no display, Chinese") << "ovido" << QStringList() << zh << 1 << "^$"
+    QTest::newRow("tremlinsvr --version")
+        << "tremlinsvr" << QStringList{"--version"} << en << none << 0 << "^tremlinsvr \\d+\\.\\d+\\n$" << "^$";
+    QTest::newRow("brastel, no display")
+        << "brastel" << QStringList() << en << none << 1 << "^$"
+        << "^brastel cannot start: it needs a graphical display, and DISPLAY is not set.*xvfb-run brastel.*\\n$";
+    QTest::newRow("ovido, no display, Chinese") << "ovido" << QStringList() << zh << none << 1 << "^$"
                                                 << "^ovido 无法启动.*DISPLAY.*xvfb-run ovido";
+    // No X server answers there: Qt's fatal message becomes ours.
+    QTest::newRow("brastel, display not reachable")
+        << "brastel" << QStringList() << en << ":7391" << 1 << "^$"
+        << "brastel cannot start: the display \":7391\" cannot be used.*xvfb-run brastel\\)\\.\\n$";
 }
 
 void TestCommandLine::withoutDisplay()
@@ -49,14 +56,19 @@ void TestCommandLine::withoutDisplay()
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
     QFETCH(QString, language);
+    QFETCH(QString, display);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
 
+    if (!display.isEmpty() && QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1)))
+        QSKIP("an X server runs on the display this case needs unreachable");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     if (language.startsWith(QLatin1String("LANG=")))
         env.insert(QStringLiteral("LANG"), language.mid(5));
     else if (!language.isEmpty())
