@@ -1,8 +1,10 @@
 #include "DemoContent.h"
 #include "Exception.h"
+#include "GuiStart.h"
 #include "LibraryPath.h"
 #include "ServerDatabase.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "TremlinSoapServer.h"
 #include "UploadStore.h"
 
@@ -30,10 +32,13 @@ int main(int argc, char *argv[])
     TerminationSignals::install([] { _exit(0); });
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tremlinsvr"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(GuiStart::version()));
+    Translations::install();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reference application server of the Tremlin desktop programs."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption listenOpt(QStringLiteral("listen"), QStringLiteral("Address to listen on (127.0.0.1)."),
                                        QStringLiteral("host"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port (8181); 0 takes a free one."),

@@ -7,6 +7,8 @@
 #                           signed in as the demo user, screenshots into DIR
 #   options: --frameless    a copy of CLINFO.DB with the frameless style
 #            --keep-open    under Xvfb: leave Brastel running until it is killed
+#            --dpi N        under Xvfb: a screen of N dots per inch (96); other
+#                           than 96, the screenshots' names end in "-Ndpi"
 #
 # Expects a build in $BUILD (default build); `make demo` does the set-up and
 # the build first. Everything started here is stopped when Brastel ends.
@@ -17,12 +19,14 @@ bin=$root/${BUILD:-build}/bin
 shots=""
 frameless=0
 keep_open=0
+dpi=96
 while [ $# -gt 0 ]; do
   case $1 in
     --shots) shots=$2; shift 2 ;;
     --frameless) frameless=1; shift ;;
     --keep-open) keep_open=1; shift ;;
-    *) sed -n '4,9p' "$0" | sed 's/^# *//' >&2; exit 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    *) sed -n '4,11p' "$0" | sed 's/^# *//' >&2; exit 2 ;;
   esac
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "$shots" ]; then
@@ -127,7 +131,9 @@ display_number=$(( 90 + RANDOM % 400 ))
 while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
   display_number=$((display_number + 1))
 done
-Xvfb ":$display_number" -screen 0 1400x800x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The screen grows with its density, so that the window fits as at 96 dpi.
+Xvfb ":$display_number" -screen 0 "$((1400 * dpi / 96))x$((800 * dpi / 96))x24" -dpi "$dpi" \
+  -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display_number"
 for _ in $(seq 100); do
@@ -151,12 +157,16 @@ sleep 1.5
 # Window geometry in screen coordinates, for cropping and clicking.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+suffix=""
+[ "$dpi" -eq 96 ] || suffix="-${dpi}dpi"
 shot() {
-  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$shots/$1"
-  say "wrote $shots/$1"
+  local name=${1%.png}$suffix.png
+  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$shots/$name"
+  say "wrote $shots/$name"
 }
+# Positions in the window's own units, as at 96 dpi.
 click() {
-  xdotool mousemove "$((win_x + $1))" "$((win_y + $2))" click 1
+  xdotool mousemove "$((win_x + $1 * dpi / 96))" "$((win_y + $2 * dpi / 96))" click 1
   sleep "${3:-1.5}"
 }
 
@@ -177,7 +187,7 @@ if [ "$keep_open" -eq 1 ]; then
 fi
 # Frameless: the window's own close button; otherwise a signal.
 if [ "$frameless" -eq 1 ]; then
-  click $((win_w - 25)) 10 0.5
+  click $((win_w * 96 / dpi - 25)) 10 0.5
 fi
 stop_brastel() {
   kill -TERM "$brastel_pid" 2>/dev/null || return 0
