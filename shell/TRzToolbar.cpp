@@ -1,6 +1,6 @@
 #include "TRzToolbar.h"
 
-#include "TImage.h"
+#include "TPictureBox.h"
 
 #include <QAbstractButton>
 #include <QChildEvent>
@@ -78,7 +78,7 @@ void TRzToolbar::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!m_background.isNull()) {
         if (m_scaled.isNull() || m_scaled.devicePixelRatio() != devicePixelRatioF())
-            m_scaled = TImage::scaledForDevice(m_background, size(), devicePixelRatioF());
+            m_scaled = TPictureBox::scaledForDevice(m_background, size(), devicePixelRatioF());
         p.drawImage(0, 0, m_scaled);
     }
     p.setPen(QColor(160, 160, 160));

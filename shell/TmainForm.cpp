@@ -3,6 +3,7 @@
 #include "DesignPictures.h"
 #include "ErrorGuard.h"
 #include "IniFile.h"
+#include "MainWindowLook.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"
 #include "Skin.h"
@@ -24,7 +25,6 @@
 
 namespace {
 constexpr int DesignPaneWidth = 243;
-constexpr int DesignTopHeight = 41;
 constexpr int MinNavItemHeight = 20;
 } // namespace
 
@@ -67,18 +67,7 @@ void TmainForm::designLook()
         move(qMax(p.x(), avail.left()), qMax(p.y(), avail.top()));
     }
 
-    ui->pTop->setFixedHeight(DesignTopHeight);
-    ui->btnClose->setNormalImage(DesignPictures::closeNormal());
-    ui->btnClose->setHoverImage(DesignPictures::closeHover());
-    ui->btnClose->resize(49, 21);
-    ui->btnClose->raise();
-
-    ui->imgLogo->setMode(TImage::Mode::Stretch);
-    ui->imgTopBgGround->setMode(TImage::Mode::Stretch);
-    ui->ImgRight->setMode(TImage::Mode::Stretch);
-    ui->ImgBackground->setMode(TImage::Mode::Stretch);
-    ui->ImgBackground->setPicture(DesignPictures::hostBackground());
-    ui->imgMain->setMode(TImage::Mode::CenterProportional);
+    look().applyDesign();
     ui->icoTemp->setPicture(DesignPictures::defaultIcon());
 
     ui->mnToolBar->setRowHeight(54);
@@ -195,41 +184,23 @@ void TmainForm::ApplyClientInfo()
     if (q->isEmpty())
         return; // no settings row: the design look stays
 
-    // Columns in the order they are applied; the first failure ends the step
-    // and leaves what was applied before it.
-    const QString caption = q->asString(QStringLiteral("sys_caption"));
-    if (!caption.trimmed().isEmpty())
-        setWindowTitle(caption);
-    if (const std::optional<QIcon> icon = q->asIcon(QStringLiteral("sys_ico"))) {
-        QApplication::setWindowIcon(*icon);
-        setWindowIcon(*icon);
-    }
-    if (!q->isNull(QStringLiteral("Form_State")) && q->asInteger(QStringLiteral("Form_State")) == 1)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    const int topOpen = q->asInteger(QStringLiteral("top_open"));
-    ui->pTop->setVisible(topOpen != 0);
-    if (topOpen == 1)
-        ui->pTop->setFixedHeight(qMax(0, q->asInteger(QStringLiteral("TOP_HEIGHT"))));
-    if (!q->isNull(QStringLiteral("copyright")))
-        ui->mainStaBar->setPanelText(3, QLatin1Char(' ') + q->asString(QStringLiteral("copyright")));
+    look().apply(*q);
+}
 
-    auto picture = [q](const char *column, auto &&put) {
-        if (const std::optional<QImage> img = q->asPicture(QString::fromLatin1(column)))
-            put(*img);
-    };
-    picture("Logo", [this](const QImage &img) { ui->imgLogo->setPicture(img); });
-    picture("FORM_ICO_CLOSE", [this](const QImage &img) { ui->btnClose->setNormalImage(img); });
-    picture("FORM_ICO_MIN", [this](const QImage &img) { ui->btnClose->setHoverImage(img); });
-    if (!q->isNull(QStringLiteral("Form_Style")) && q->asInteger(QStringLiteral("Form_Style")) == 1) {
-        setWindowFlag(Qt::FramelessWindowHint, true);
-        ui->btnClose->show();
-        placeCloseButton();
-    }
-    picture("TOP_bg_ground", [this](const QImage &img) { ui->imgTopBgGround->setPicture(img); });
-    picture("TOP_RIGHT", [this](const QImage &img) { ui->ImgRight->setPicture(img); });
-    picture("btn_Background", [this](const QImage &img) { ui->mnToolBar->setBackground(img); });
-    picture("sys_ground", [this](const QImage &img) { ui->ImgBackground->setPicture(img); });
-    picture("sys_show", [this](const QImage &img) { ui->imgMain->setPicture(img); });
+MainWindowLook TmainForm::look()
+{
+    MainWindowLook::Targets t;
+    t.topBar = ui->pTop;
+    t.logo = ui->imgLogo;
+    t.topBackground = ui->imgTopBgGround;
+    t.topRight = ui->ImgRight;
+    t.closeButton = ui->btnClose;
+    t.hostBackground = ui->ImgBackground;
+    t.hostPicture = ui->imgMain;
+    t.window = this;
+    t.publisher = [this](const QString &text) { ui->mainStaBar->setPanelText(3, text); };
+    t.toolBarBackground = [this](const QImage &img) { ui->mnToolBar->setBackground(img); };
+    return MainWindowLook(t);
 }
 
 void TmainForm::showEvent(QShowEvent *event)
@@ -334,7 +305,7 @@ void TmainForm::pTopDblClick(QMouseEvent *)
 
 void TmainForm::placeCloseButton()
 {
-    ui->btnClose->move(ui->pTop->width() - ui->btnClose->width(), 0);
+    look().placeCloseButton();
 }
 
 void TmainForm::closeEvent(QCloseEvent *event)

@@ -6,13 +6,13 @@
 // A picture control: draws its picture stretched over the whole control, or
 // centred and scaled down to fit with its proportions kept. It has no look
 // of its own where no picture is set, so what lies below shows through.
-class TImage : public QWidget
+class TPictureBox : public QWidget
 {
     Q_OBJECT
 public:
     enum class Mode { Stretch, CenterProportional };
 
-    explicit TImage(QWidget *parent = nullptr);
+    explicit TPictureBox(QWidget *parent = nullptr);
 
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }

@@ -1,28 +1,28 @@
-#include "TImage.h"
+#include "TPictureBox.h"
 
 #include <QPainter>
 
-TImage::TImage(QWidget *parent)
+TPictureBox::TPictureBox(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TImage::setMode(Mode mode)
+void TPictureBox::setMode(Mode mode)
 {
     m_mode = mode;
     m_scaled = QImage();
     update();
 }
 
-void TImage::setPicture(const QImage &picture)
+void TPictureBox::setPicture(const QImage &picture)
 {
     m_picture = picture;
     m_scaled = QImage();
     update();
 }
 
-QRect TImage::pictureRect() const
+QRect TPictureBox::pictureRect() const
 {
     if (m_picture.isNull() || width() <= 0 || height() <= 0)
         return QRect();
@@ -34,13 +34,13 @@ QRect TImage::pictureRect() const
     return QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
 }
 
-void TImage::resizeEvent(QResizeEvent *event)
+void TPictureBox::resizeEvent(QResizeEvent *event)
 {
     m_scaled = QImage();
     QWidget::resizeEvent(event);
 }
 
-QImage TImage::scaledForDevice(const QImage &picture, const QSize &logicalSize, qreal devicePixelRatio)
+QImage TPictureBox::scaledForDevice(const QImage &picture, const QSize &logicalSize, qreal devicePixelRatio)
 {
     const QSize pixels = (QSizeF(logicalSize) * devicePixelRatio).toSize();
     QImage scaled = pixels == picture.size() ? picture
@@ -49,7 +49,7 @@ QImage TImage::scaledForDevice(const QImage &picture, const QSize &logicalSize, 
     return scaled;
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void TPictureBox::paintEvent(QPaintEvent *)
 {
     const QRect r = pictureRect();
     if (r.isEmpty())
