@@ -6,9 +6,11 @@
 #include "PictureFile.h"
 #include "PictureLoader.h"
 #include "TDM.h"
+#include "TIBDatabase.h"
 #include "TOpenDialog.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -63,6 +65,16 @@ TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
         });
         m_clearButtons << clear;
     }
+
+    // "预览" at the foot of the page.
+    m_previewButton = new QPushButton(QStringLiteral("预览"), this);
+    m_previewButton->setObjectName(QStringLiteral("btnPreview"));
+    m_previewButton->setToolTip(tr("Show Brastel's top bar and host panel as they will look with what is stored"));
+    auto *previewRow = new QHBoxLayout;
+    previewRow->addStretch(1);
+    previewRow->addWidget(m_previewButton);
+    m_ui->verticalLayout->addLayout(previewRow);
+    connect(m_previewButton, &QPushButton::clicked, this, &TsubMainForm::btnPreviewClick);
 }
 
 QString TsubMainForm::pictureStatement(const char *column)
@@ -266,4 +278,15 @@ void TsubMainForm::FormShow()
         }
     } catch (const std::exception &) {
     }
+}
+
+void TsubMainForm::btnPreviewClick()
+{
+    ErrorGuard::run([&] {
+        // A fresh preview each time: the look of the last one may be stale.
+        delete m_preview;
+        m_preview = new TMainWindowPreview(window());
+        m_preview->setAttribute(Qt::WA_DeleteOnClose);
+        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")));
+    });
 }

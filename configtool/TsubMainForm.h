@@ -1,13 +1,16 @@
 #pragma once
 
+#include "TMainWindowPreview.h"
 #include "TPageForm.h"
 
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
 #include <memory>
 
 class TDM;
+
 class TOpenDialog;
 class PictureClearButton;
 class QAbstractButton;
@@ -34,6 +37,9 @@ public:
     QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
     // The ten top-bar controls that CheckBox1 switches together.
     QVector<QWidget *> topBarControls() const;
+    QPushButton *previewButton() const { return m_previewButton; }
+    // The preview last opened by "预览", or null.
+    TMainWindowPreview *preview() const { return m_preview; }
 
 public slots:
     void RadioButton1Click();
@@ -44,6 +50,7 @@ public slots:
     void RzSpinEdit1Change();
     void ComboBoxChange(int row);
     void PictureButtonClick(int row);
+    void btnPreviewClick();
 
 protected:
     void FormShow() override;
@@ -80,4 +87,6 @@ private:
     QVector<PictureRow> m_pictures;
     QVector<ModeRow> m_modes;
     QVector<PictureClearButton *> m_clearButtons;
+    QPushButton *m_previewButton = nullptr;
+    QPointer<TMainWindowPreview> m_preview;
 };
