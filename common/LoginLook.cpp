@@ -2,14 +2,12 @@
 
 #include "DbNames.h"
 #include "Exception.h"
-#include "FirebirdEnvironment.h"
 #include "IniFile.h"
 #include "LoginPictures.h"
 #include "PictureLoader.h"
 #include "PositionString.h"
-#include "TIBDatabase.h"
+#include "StoredRow.h"
 #include "TIBQuery.h"
-#include "TIBTransaction.h"
 
 #include <QBitmap>
 #include <QCoreApplication>
@@ -44,18 +42,8 @@ bool LoginLook::read(const QString &programDir)
 bool LoginLook::readDatabase(const QString &file, const QString &password)
 {
     try {
-        FirebirdEnvironment::prepare();
-        TIBTransaction transaction; // outlives the database, which ends it
-        TIBDatabase database;
-        database.setDefaultTransaction(&transaction);
-        transaction.setDefaultDatabase(&database);
-        database.setDatabaseName(file);
-        database.params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
-                          << QStringLiteral("password=") + password;
-        TIBQuery query(&database, &transaction);
-        query.setSQL(QStringLiteral("SELECT * FROM LOGIN_INFO where id=:sid"));
-        query.setParamInteger(QStringLiteral("sid"), 1);
-        query.open();
+        StoredRow row(file, password);
+        TIBQuery &query = row.open(QStringLiteral("LOGIN_INFO"));
         if (query.isEmpty())
             throw Exception(QCoreApplication::translate("LoginLook", "LOGIN_INFO has no row 1"));
 
@@ -90,8 +78,7 @@ bool LoginLook::readDatabase(const QString &file, const QString &password)
                 }
             }
         }
-        query.close();
-        transaction.commit();
+        row.finish();
     } catch (const std::exception &e) {
         m_error = Exception::messageOf(e);
         return false;

@@ -1,15 +1,12 @@
 #include "TMainWindowPreview.h"
 
-#include "DbNames.h"
 #include "ErrorText.h"
 #include "Exception.h"
-#include "FirebirdEnvironment.h"
 #include "MainWindowLook.h"
 #include "Skin.h"
+#include "StoredRow.h"
 #include "TBitmapButton.h"
-#include "TIBDatabase.h"
 #include "TIBQuery.h"
-#include "TIBTransaction.h"
 #include "TPictureBox.h"
 
 #include <QEvent>
@@ -118,26 +115,18 @@ void TMainWindowPreview::showLook(const QString &databaseFile, const QString &pa
         activateWindow();
     };
     try {
-        FirebirdEnvironment::prepare();
-        TIBTransaction transaction; // outlives the database, which ends it
-        TIBDatabase database;
-        database.setDefaultTransaction(&transaction);
-        transaction.setDefaultDatabase(&database);
-        database.setDatabaseName(databaseFile);
-        database.params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
-                          << QStringLiteral("password=") + password;
-        TIBQuery query(&database, &transaction);
-        query.setSQL(QStringLiteral("SELECT * FROM CLIENT_INFO where id=:sid"));
-        query.setParamInteger(QStringLiteral("sid"), 1);
+        StoredRow row(databaseFile, password);
+        TIBQuery *query = nullptr;
         try {
-            query.open();
+            query = &row.open(QStringLiteral("CLIENT_INFO"));
         } catch (const Exception &e) {
             throw Exception(ErrorText::withCause(
                 tr("The main window cannot be previewed, because its stored look cannot be read."), e.message()));
         }
         // Without row 1 Brastel keeps its design look, and so does the preview.
-        if (!query.isEmpty())
-            look().apply(query);
+        if (!query->isEmpty())
+            look().apply(*query);
+        row.finish();
     } catch (const Exception &) {
         // As in Brastel: what was applied before the failing column shows.
         present();
