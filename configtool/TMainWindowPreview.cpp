@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,7 +72,12 @@ void TMainWindowPreview::build()
     auto *body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->addSpacing(NavPaneWidth);
+    auto *navPlace = new QLabel(tr("Navigation pane"), this);
+    navPlace->setObjectName(QStringLiteral("lblNavPlace"));
+    navPlace->setFixedWidth(NavPaneWidth);
+    navPlace->setAlignment(Qt::AlignCenter);
+    navPlace->setEnabled(false); // a place holder, drawn greyed
+    body->addWidget(navPlace);
     auto *panel = new QVBoxLayout;
     panel->setContentsMargins(HostMargins);
     m_showForm = new QFrame(this);
