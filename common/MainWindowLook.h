@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
@@ -19,7 +18,6 @@ class TPictureBox;
 // draw the row with this one piece of code.
 class MainWindowLook
 {
-    Q_DECLARE_TR_FUNCTIONS(MainWindowLook)
 public:
     // Design sizes of the top bar.
     static constexpr int DesignTopHeight = 41;
