@@ -149,6 +149,29 @@
     </message>
 </context>
 <context>
+    <name>PictureFile</name>
+    <message>
+        <source>The picture file &quot;%1&quot; cannot be opened. Check that it exists and may be read.</source>
+        <translation>无法打开图片文件“%1”。请检查该文件是否存在且可读</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid bitmap. Choose another picture.</source>
+        <translation>“%1”不是有效的位图。请选择其他图片</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not valid JPEG data. Choose another picture.</source>
+        <translation>“%1”不是有效的 JPEG 数据。请选择其他图片</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is cut short: the JPEG data has no end. Choose a complete picture.</source>
+        <translation>“%1”不完整：JPEG 数据没有结尾。请选择一张完整的图片</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.</source>
+        <translation>“%1”既不是位图也不是 JPEG 文件。请选择 .bmp 或 .jpg 文件</translation>
+    </message>
+</context>
+<context>
     <name>PositionString</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -198,6 +221,49 @@
     <message>
         <source>The address may hold a server, a port and a path, but no query, fragment or user name.</source>
         <translation>地址只能包含服务器、端口和路径，不能包含查询参数、片段或用户名</translation>
+    </message>
+</context>
+<context>
+    <name>ServerDatabase</name>
+    <message>
+        <source>the database gave no reason (code %1)</source>
+        <translation>数据库未说明原因（代码 %1）</translation>
+    </message>
+    <message>
+        <source>Cannot replace the database %1. Check that its folder may be written.</source>
+        <translation>无法替换数据库 %1。请检查其文件夹是否可写</translation>
+    </message>
+    <message>
+        <source>Cannot open the server&apos;s database %1. Check that the file and its folder may be written.</source>
+        <translation>无法打开服务器数据库 %1。请检查该文件及其文件夹是否可写</translation>
+    </message>
+    <message>
+        <source>Database statement failed</source>
+        <translation>数据库语句执行失败</translation>
+    </message>
+    <message>
+        <source>The server&apos;s database cannot store the change</source>
+        <translation>服务器数据库无法保存修改</translation>
+    </message>
+    <message>
+        <source>Cannot read the catalogue</source>
+        <translation>无法读取模块目录</translation>
+    </message>
+    <message>
+        <source>Cannot store catalogue row %1</source>
+        <translation>无法保存模块目录的第 %1 行</translation>
+    </message>
+    <message>
+        <source>Cannot store user %1</source>
+        <translation>无法保存用户 %1</translation>
+    </message>
+    <message>
+        <source>Cannot count the catalogue</source>
+        <translation>无法统计模块目录的行数</translation>
+    </message>
+    <message>
+        <source>Cannot read the users</source>
+        <translation>无法读取用户</translation>
     </message>
 </context>
 <context>
@@ -581,6 +647,66 @@ SHA-256 指纹：%5</translation>
     <message>
         <source>--tls-cert and --tls-key go together</source>
         <translation>--tls-cert 和 --tls-key 必须同时给出</translation>
+    </message>
+    <message>
+        <source>Reference application server of the Tremlin desktop programs.</source>
+        <translation>Tremlin 桌面程序的参考应用服务器。</translation>
+    </message>
+    <message>
+        <source>Address to listen on (127.0.0.1).</source>
+        <translation>监听地址（127.0.0.1）。</translation>
+    </message>
+    <message>
+        <source>Port (8181); 0 takes a free one.</source>
+        <translation>端口（8181）；0 表示使用任一空闲端口。</translation>
+    </message>
+    <message>
+        <source>Directory of the server&apos;s database (&lt;program dir&gt;/tremlinsvr-data).</source>
+        <translation>服务器数据库所在目录（&lt;程序目录&gt;/tremlinsvr-data）。</translation>
+    </message>
+    <message>
+        <source>Directory of UpFile&apos;s files (&lt;data&gt;/uploads).</source>
+        <translation>UpFile 上传文件所在目录（&lt;data&gt;/uploads）。</translation>
+    </message>
+    <message>
+        <source>Create the database with the demo content, then exit.</source>
+        <translation>创建含演示内容的数据库，然后退出。</translation>
+    </message>
+    <message>
+        <source>Create the database with a generated catalogue of n rows, then serve.</source>
+        <translation>创建数据库并生成 n 行模块目录，然后开始服务。</translation>
+    </message>
+    <message>
+        <source>Path of the data-access service.</source>
+        <translation>数据访问服务的路径。</translation>
+    </message>
+    <message>
+        <source>Path of the WSDL of ITremlinSvr.</source>
+        <translation>ITremlinSvr 的 WSDL 路径。</translation>
+    </message>
+    <message>
+        <source>--port wants a number from 0 to 65535, not &quot;%1&quot;</source>
+        <translation>--port 需要 0 到 65535 之间的数字，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>--generate-catalogue wants a row count, not &quot;%1&quot;</source>
+        <translation>--generate-catalogue 需要行数，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>Cannot create the directories %1 and %2. Check that their parent folder may be written.</source>
+        <translation>无法创建目录 %1 和 %2。请检查其上级文件夹是否可写</translation>
+    </message>
+    <message>
+        <source>created %1 with %2 catalogue rows</source>
+        <translation>已创建 %1，模块目录共 %2 行</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IP address</source>
+        <translation>“%1”不是 IP 地址</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1:%2. Choose another port with --port.</source>
+        <translation>无法在 %1:%2 上监听。请用 --port 选择其他端口</translation>
     </message>
 </context>
 </TS>
