@@ -1,5 +1,6 @@
 #include "DemoContent.h"
 #include "Exception.h"
+#include "FirebirdEnvironment.h"
 #include "LibraryPath.h"
 #include "ServerDatabase.h"
 #include "TerminationSignals.h"
@@ -72,6 +73,10 @@ int main(int argc, char *argv[])
     const QString dbFile = QDir(dataDir).absoluteFilePath(QString::fromLatin1(ServerDatabase::FileName));
 
     try {
+        // The engine's folder of the server's own user, even when the server
+        // runs from an installation: its file is never shared with the desktop
+        // programs, and its user need not be a member of their group.
+        FirebirdEnvironment::prepare(FirebirdEnvironment::Scope::User);
         if (!QDir().mkpath(dataDir) || !QDir().mkpath(uploadsDir))
             throw Exception(QStringLiteral("Cannot create the directories %1 and %2").arg(dataDir, uploadsDir));
         if (parser.isSet(demoOpt) || generated >= 0 || !QFileInfo::exists(dbFile)) {

@@ -1,9 +1,9 @@
 #include "TDM.h"
 
 #include "ClientDataSet.h"
+#include "ConfigLocations.h"
 #include "DbNames.h"
 #include "HTTPRIO.h"
-#include "IniFile.h"
 #include "LibraryPath.h"
 #include "SoapConnection.h"
 #include "TIBDatabase.h"
@@ -69,7 +69,7 @@ void TDM::DataModuleCreate()
     else if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
 
-    const TIniFile ini(configFile());
+    const TIniFile ini = ConfigLocations(m_programDir).configIni();
     const QString server = QStringLiteral("Server"), local = QStringLiteral("Local");
     m_url = ini.readString(server, QStringLiteral("url"), QString::fromLatin1(DefaultUrl));
     m_fsvr = ini.readString(server, QStringLiteral("fsvr"), QString::fromLatin1(DefaultFsvr));
