@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool dbus dbus-x11 python3 python3-pyatspi at-spi2-core imagemagick
   clang libclang-rt-14-dev
   x11-utils
+  dpkg-dev file lintian adduser
 )
 
 missing=()

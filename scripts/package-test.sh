@@ -56,7 +56,10 @@ cleanup() {
   [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null
   wait 2>/dev/null
   for u in "$member" "$admin"; do
-    getent passwd "$u" >/dev/null && { userdel "$u" || say "could not remove the user $u"; }
+    if getent passwd "$u" >/dev/null; then
+      rm -rf "/tmp/tremlin-firebird-$(id -u "$u")"
+      userdel "$u" || say "could not remove the user $u"
+    fi
   done
   if [ "$installed" -eq 1 ]; then
     dpkg --purge "${packages[@]}" >"$work/purge.log" 2>&1 || cat "$work/purge.log"
@@ -70,17 +73,24 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # As USER (with the groups /etc/group gives, as a login would) and a clean
-# environment. setpriv and env replace themselves: the process id started in
-# the background is the program's own.
+# environment. It replaces the calling shell, so call it in a subshell: the
+# subshell, setpriv and env become the program, and $! is the program's id.
 as_user() {
   local user=$1 home=$2
   shift 2
-  setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups \
-    env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$@"
+  local run=$work/run-$user
+  install -d -o "$user" -g "$(id -g "$user")" -m 0700 "$run"
+  exec setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups \
+    env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$run" \
+    QT_QPA_PLATFORM=offscreen "$@"
 }
 # The engine as the installation's programs run it: the shared folder.
 engine() {
   FIREBIRD=$prefix/firebird FIREBIRD_LOCK=$prefix/firebird/lock "$@"
+}
+stored_caption() {
+  echo "select 'caption=' || sys_caption from client_info where id = 1;" |
+    engine isql-fb -q -ch UTF8 -user SYSDBA "$prefix/CLINFO.DB" 2>&1
 }
 
 # 1. Packages.
@@ -105,6 +115,8 @@ for u in "$member" "$admin"; do
   useradd --no-create-home --home-dir "$work/home-$u" --shell /bin/sh --groups "$group" "$u" ||
     fail "cannot add the user $u"
   install -d -o "$u" -g "$u" -m 0700 "$work/home-$u"
+  # Left by an earlier holder of this user id: it would hide a fault below.
+  rm -rf "/tmp/tremlin-firebird-$(id -u "$u")"
 done
 
 # 4. The installed server on a free port; the administrator points the
@@ -124,8 +136,8 @@ grep -q "^url=http://127.0.0.1:$port\$" "$prefix/Config.ini" || fail "the edit o
 # 5. The member's Brastel, signed in unattended; it keeps CLINFO.DB open
 #    with its reading transaction for as long as it runs.
 say "Brastel as $member, Ovido as $admin at the same time"
-as_user "$member" "$work/home-$member" TREMLIN_LOGIN_USER=demo TREMLIN_LOGIN_PASSWORD=demo \
-  /usr/bin/brastel >"$work/brastel.log" 2>&1 &
+(as_user "$member" "$work/home-$member" TREMLIN_LOGIN_USER=demo TREMLIN_LOGIN_PASSWORD=demo \
+  /usr/bin/brastel) >"$work/brastel.log" 2>&1 &
 brastel_pid=$!
 open=0
 for _ in $(seq 600); do
@@ -137,16 +149,22 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 [ "$open" -eq 1 ] || fail "Brastel did not open CLINFO.DB: $(cat "$work/brastel.log")"
+# Its engine meets the others in the installation's lock folder, not in one of its own.
+ls -l "/proc/$brastel_pid/fd" | grep -q "$prefix/firebird/lock/fb_lock_" ||
+  fail "Brastel holds no lock file of $prefix/firebird/lock: $(ls -l "/proc/$brastel_pid/fd")"
 
 # 6. Meanwhile the administrator's Ovido writes the caption, through its page.
 caption="团队的平台 $(date +%s)"
-as_user "$admin" "$work/home-$admin" TREMLIN_OVIDO_CAPTION="$caption" /usr/bin/ovido >"$work/ovido.log" 2>&1 ||
+(as_user "$admin" "$work/home-$admin" TREMLIN_OVIDO_CAPTION="$caption" /usr/bin/ovido) >"$work/ovido.log" 2>&1 ||
   fail "Ovido as $admin: $(cat "$work/ovido.log")"
 grep -q "成功！" "$work/ovido.log" || fail "Ovido did not report success: $(cat "$work/ovido.log")"
 kill -0 "$brastel_pid" 2>/dev/null || fail "Brastel ended while Ovido wrote: $(cat "$work/brastel.log")"
+for u in "$member" "$admin"; do
+  [ ! -e "/tmp/tremlin-firebird-$(id -u "$u")" ] || fail "$u's programs made an engine folder of their own"
+done
 
 # 7. Somebody outside the group is refused, and told which group.
-as_user nobody /nonexistent TREMLIN_OVIDO_CAPTION=intruder /usr/bin/ovido >"$work/outsider.log" 2>&1 &&
+(as_user nobody /nonexistent TREMLIN_OVIDO_CAPTION=intruder /usr/bin/ovido) >"$work/outsider.log" 2>&1 &&
   fail "Ovido as nobody succeeded: $(cat "$work/outsider.log")"
 grep -q "group \"$group\"" "$work/outsider.log" || fail "the outsider's error does not name the group: $(cat "$work/outsider.log")"
 
@@ -169,13 +187,18 @@ grep -q "prvMdChientSel.* ok " "$work/server.log" || fail "Brastel fetched no ca
 grep -q "fault" "$work/server.log" && fail "the server answered a fault: $(cat "$work/server.log")"
 
 # 9. The caption is in the database, and the engine finds the file sound.
-echo "select 'caption=' || sys_caption from client_info where id = 1;" |
-  engine isql-fb -q -ch UTF8 -user SYSDBA "$prefix/CLINFO.DB" >"$work/isql.log" 2>&1 || fail "isql-fb: $(cat "$work/isql.log")"
-grep -q "caption=$caption" "$work/isql.log" || fail "the caption is not in CLINFO.DB: $(cat "$work/isql.log")"
+stored=$(stored_caption)
+grep -q "caption=$caption" <<<"$stored" || fail "the caption is not in CLINFO.DB: $stored"
 engine gfix -v -full -user SYSDBA "$prefix/CLINFO.DB" >"$work/gfix.log" 2>&1 || fail "gfix -v -full: $(cat "$work/gfix.log")"
 [ ! -s "$work/gfix.log" ] || fail "gfix -v -full reports: $(cat "$work/gfix.log")"
 
-# 10. Removal keeps the administrator's look and settings; purge deletes them.
+# 10. Installing again, as an upgrade does, keeps the look and the settings.
+dpkg -i "${debs[@]}" >"$work/dpkg-again.log" 2>&1 || fail "dpkg -i again: $(cat "$work/dpkg-again.log")"
+stored=$(stored_caption)
+grep -q "caption=$caption" <<<"$stored" || fail "the caption did not survive the reinstallation: $stored"
+grep -q "^url=http://127.0.0.1:$port\$" "$confdir/Config.ini" || fail "the edited Config.ini did not survive the reinstallation"
+
+# 11. Removal keeps the administrator's look and settings; purge deletes them.
 say "removing (not purging)"
 dpkg -r tremlin-zaskar tremlin-brastel tremlin-ovido tremlin-server tremlin-common >"$work/remove.log" 2>&1 ||
   fail "dpkg -r: $(cat "$work/remove.log")"

@@ -57,11 +57,6 @@ TDM::TDM(const QString &programDir, QObject *parent)
 
 TDM::~TDM() = default;
 
-QString TDM::configFile() const
-{
-    return m_programDir + QStringLiteral("Config.ini");
-}
-
 void TDM::DataModuleCreate()
 {
     if (m_programDir.isEmpty())

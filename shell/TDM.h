@@ -46,7 +46,6 @@ public:
     int navFongSize() const { return m_navFongSize; }
     const QString &dbFile() const { return m_dbFile; }
     const QString &dbPassword() const { return m_dbPassword; }
-    QString configFile() const;
 
 public slots:
     // Reads Config.ini and sets the addresses; runs once, from the constructor.
