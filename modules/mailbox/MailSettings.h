@@ -5,7 +5,8 @@
 class TIniFile;
 
 // The mail settings of the module, read from Mail.ini in the host program's
-// directory (never written). A missing or unreadable file gives the defaults.
+// directory (never written); in an installation the user's own Mail.ini over
+// it (ConfigLocations). A missing or unreadable file gives the defaults.
 class MailSettings
 {
 public:
