@@ -19,6 +19,7 @@ private slots:
     void userKeysHideProgramDirKeys();
     void userMailIniIsPrivate();
     void userDirFollowsXdg();
+    void writeThroughLinkKeepsLink();
     void installationEngineFolder();
 
 private:
@@ -138,6 +139,22 @@ void TestConfigLocations::userDirFollowsXdg()
     QCOMPARE(ConfigLocations::userDir(), m_xdg->path() + "/tremlin/");
     qunsetenv("XDG_CONFIG_HOME");
     QCOMPARE(ConfigLocations::userDir(), QDir::homePath() + "/.config/tremlin/");
+}
+
+void TestConfigLocations::writeThroughLinkKeepsLink()
+{
+    // An installation's Config.ini is a link to the conffile in /etc/opt; a
+    // writer allowed to write there (root) must edit the target, not replace the link.
+    QVERIFY(QDir(m_xdg->path()).mkpath("etc"));
+    const QString target = m_xdg->filePath("etc/Config.ini");
+    QVERIFY(QFile::rename(programFile("Config.ini"), target));
+    QVERIFY(QFile::link(target, programFile("Config.ini")));
+
+    TIniFile config = ConfigLocations(m_programDir->path(), true).configIni();
+    config.writeInteger("Local", "NavWidth", 280);
+    QVERIFY(QFileInfo(programFile("Config.ini")).isSymLink());
+    QVERIFY(read(target).contains("NavWidth=280\n"));
+    QVERIFY(read(target).startsWith("; the administrator's\n"));
 }
 
 void TestConfigLocations::installationEngineFolder()
