@@ -41,6 +41,9 @@ set_target_properties(Zaskar PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 
 install(TARGETS tremlincommon LIBRARY DESTINATION ${TREMLIN_INSTALL_DIR} COMPONENT common)
 install(TARGETS clinfo-create RUNTIME DESTINATION ${TREMLIN_INSTALL_DIR} COMPONENT common)
+# The programs' Chinese texts, found in translations/ beside them.
+install(DIRECTORY ${TREMLIN_BIN_DIR}/translations/ DESTINATION ${TREMLIN_INSTALL_DIR}/translations
+  COMPONENT common FILES_MATCHING PATTERN "*.qm")
 # Settings files are conffiles, so they live in /etc/opt (an upgrade keeps the
 # administrator's edits); the program folder links to them.
 install(FILES ${CMAKE_SOURCE_DIR}/shell/Config.ini.in DESTINATION ${TREMLIN_CONFIG_DIR}
@@ -144,7 +147,8 @@ set(tremlin_same_version "(= ${PROJECT_VERSION})")
 # dependency names them.
 set(CPACK_DEBIAN_COMMON_PACKAGE_NAME tremlin-common)
 set(CPACK_DEBIAN_COMMON_PACKAGE_DEPENDS "adduser, libqt5sql5-ibase, firebird3.0-server-core")
-set(CPACK_DEBIAN_COMMON_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+# Chinese text needs a CJK font; Qt's own dialogs take their Chinese from Qt's catalogues.
+set(CPACK_DEBIAN_COMMON_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qttranslations5-l10n")
 set(CPACK_DEBIAN_COMMON_PACKAGE_CONTROL_EXTRA
   ${TREMLIN_PACKAGING_SOURCE}/debian/common/postinst
   ${TREMLIN_PACKAGING_SOURCE}/debian/common/postrm
