@@ -163,8 +163,9 @@ for u in "$member" "$admin"; do
   [ ! -e "/tmp/tremlin-firebird-$(id -u "$u")" ] || fail "$u's programs made an engine folder of their own"
 done
 
-# 7. Somebody outside the group is refused, and told which group.
-(as_user nobody /nonexistent TREMLIN_OVIDO_CAPTION=intruder /usr/bin/ovido) >"$work/outsider.log" 2>&1 &&
+# 7. Somebody outside the group is refused, and told which group (in
+#    English, so that the check does not depend on the catalogue's wording).
+(as_user nobody /nonexistent LANGUAGE=en TREMLIN_OVIDO_CAPTION=intruder /usr/bin/ovido) >"$work/outsider.log" 2>&1 &&
   fail "Ovido as nobody succeeded: $(cat "$work/outsider.log")"
 grep -q "group \"$group\"" "$work/outsider.log" || fail "the outsider's error does not name the group: $(cat "$work/outsider.log")"
 
