@@ -1,6 +1,7 @@
 #include "DemoContent.h"
 #include "ErrorText.h"
 #include "Exception.h"
+#include "FirebirdEnvironment.h"
 #include "GuiStart.h"
 #include "LibraryPath.h"
 #include "ServerDatabase.h"
@@ -86,6 +87,10 @@ int main(int argc, char *argv[])
     const QString dbFile = QDir(dataDir).absoluteFilePath(QString::fromLatin1(ServerDatabase::FileName));
 
     try {
+        // The engine's folder of the server's own user, even when the server
+        // runs from an installation: its file is never shared with the desktop
+        // programs, and its user need not be a member of their group.
+        FirebirdEnvironment::prepare(FirebirdEnvironment::Scope::User);
         if (!QDir().mkpath(dataDir) || !QDir().mkpath(uploadsDir))
             throw Exception(QCoreApplication::translate(
                                 "tremlinsvr", "Cannot create the directories %1 and %2. Check that their parent folder may be written.")
