@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo screenshots clean bench fuzz
+.PHONY: all deps configure build test demo screenshots clean bench fuzz package
 
 all: build
 
@@ -18,6 +18,10 @@ build: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 1
 	@scripts/fuzz-smoke.sh
+
+# Debian packages (.deb) of every deliverable, written into $(BUILD)/.
+package: build
+	@cmake --build $(BUILD) --target package
 
 bench: build
 	@for b in $(BUILD)/bench-bin/*; do [ -x "$$b" ] && "$$b"; done

@@ -1,8 +1,8 @@
 #include "LoginLook.h"
 
+#include "ConfigLocations.h"
 #include "DbNames.h"
 #include "Exception.h"
-#include "IniFile.h"
 #include "LoginPictures.h"
 #include "PictureLoader.h"
 #include "PositionString.h"
@@ -32,7 +32,7 @@ LoginLook::LoginLook()
 
 bool LoginLook::read(const QString &programDir)
 {
-    const TIniFile ini(programDir + QStringLiteral("Config.ini"));
+    const TIniFile ini = ConfigLocations(programDir).configIni();
     return readDatabase(ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
                                        programDir + QLatin1String(DbNames::DefaultFile)),
                         ini.readString(QStringLiteral("Local"), QStringLiteral("pwd"),

@@ -1,8 +1,8 @@
 #include "TDM.h"
 
+#include "ConfigLocations.h"
 #include "DbNames.h"
 #include "Exception.h"
-#include "IniFile.h"
 #include "TIBDatabase.h"
 #include "TIBQuery.h"
 #include "TIBSQL.h"
@@ -37,7 +37,7 @@ TDM::~TDM()
 
 void TDM::DataModuleCreate(const QString &programDir)
 {
-    const TIniFile ini(programDir + QStringLiteral("Config.ini"));
+    const TIniFile ini = ConfigLocations(programDir).configIni();
     const QString password = ini.readString(QStringLiteral("Local"), QStringLiteral("PWD"),
                                             QString::fromLatin1(DbNames::DefaultPassword));
     const QString file = ini.readString(QStringLiteral("Local"), QStringLiteral("file"),

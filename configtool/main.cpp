@@ -6,6 +6,7 @@
 #include "TerminationSignals.h"
 #include "TmainForm.h"
 #include "Translations.h"
+#include "UnattendedCaption.h"
 
 #include <QApplication>
 
@@ -19,9 +20,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ovido"));
     Translations::install();
+    UnattendedCaption unattended;
     // The shared-file mode of the engine must be set before the first connection.
     ErrorGuard::run([] { FirebirdEnvironment::prepare(); });
     OvidoProgram program(LibraryPath::programDir());
+    if (unattended.requested())
+        return unattended.run(program);
     program.mainForm()->show();
     return app.exec();
 }

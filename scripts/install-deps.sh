@@ -16,6 +16,7 @@ packages=(
   libjpeg62-turbo-dev
   x11-utils
   openssl
+  dpkg-dev file lintian adduser
 )
 
 missing=()

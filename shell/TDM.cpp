@@ -1,9 +1,9 @@
 #include "TDM.h"
 
 #include "ClientDataSet.h"
+#include "ConfigLocations.h"
 #include "DbNames.h"
 #include "HTTPRIO.h"
-#include "IniFile.h"
 #include "LibraryPath.h"
 #include "SoapConnection.h"
 #include "TIBDatabase.h"
@@ -54,11 +54,6 @@ TDM::TDM(const QString &programDir, QObject *parent)
 
 TDM::~TDM() = default;
 
-QString TDM::configFile() const
-{
-    return m_programDir + QStringLiteral("Config.ini");
-}
-
 void TDM::DataModuleCreate()
 {
     if (m_programDir.isEmpty())
@@ -66,7 +61,7 @@ void TDM::DataModuleCreate()
     else if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
 
-    const TIniFile ini(configFile());
+    const TIniFile ini = ConfigLocations(m_programDir).configIni();
     const QString server = QStringLiteral("Server"), local = QStringLiteral("Local");
     m_url = ini.readString(server, QStringLiteral("url"), QString::fromLatin1(DefaultUrl));
     m_fsvr = ini.readString(server, QStringLiteral("fsvr"), QString::fromLatin1(DefaultFsvr));

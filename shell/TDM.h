@@ -49,7 +49,6 @@ public:
     const QString &dbFile() const { return m_dbFile; }
     const QString &dbPassword() const { return m_dbPassword; }
     const QString &caFile() const { return m_caFile; } // "Server"/"CAFile", empty when absent
-    QString configFile() const;
 
 public slots:
     // Reads Config.ini and sets the addresses; runs once, from the constructor.

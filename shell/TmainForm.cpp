@@ -1,8 +1,8 @@
 #include "TmainForm.h"
 
+#include "ConfigLocations.h"
 #include "DesignPictures.h"
 #include "ErrorGuard.h"
-#include "IniFile.h"
 #include "MainWindowLook.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"
@@ -328,7 +328,7 @@ void TmainForm::FormClose()
 {
     // A setting that cannot be written is reported; the module goes all the same.
     ErrorGuard::run([this] {
-        TIniFile ini(m_dm->configFile());
+        TIniFile ini = ConfigLocations(m_dm->programDir()).configIni();
         ini.writeInteger(QStringLiteral("Local"), QStringLiteral("NavWidth"), ui->RzSplitter1->position());
     });
     if (m_host)

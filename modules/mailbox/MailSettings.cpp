@@ -1,9 +1,11 @@
 #include "MailSettings.h"
 
+#include "ConfigLocations.h"
 #include "IniFile.h"
 #include "LibraryPath.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,7 +25,16 @@ int portOf(const QString &text, int fallback)
 
 MailSettings MailSettings::load(const QString &fileName)
 {
-    const TIniFile ini(fileName);
+    return load(TIniFile(fileName));
+}
+
+MailSettings MailSettings::loadDefault()
+{
+    return load(ConfigLocations(QFileInfo(defaultFileName()).path()).mailIni());
+}
+
+MailSettings MailSettings::load(const TIniFile &ini)
+{
     MailSettings s;
     s.pop3Server = ini.readString("Pop3", "ServerName", QString());
     s.pop3Port = portOf(ini.readString("Pop3", "ServerPort", "110"), 110);

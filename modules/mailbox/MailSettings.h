@@ -2,8 +2,11 @@
 
 #include <QString>
 
+class TIniFile;
+
 // The mail settings of the module, read from Mail.ini in the host program's
-// directory (never written). A missing or unreadable file gives the defaults.
+// directory (never written); in an installation the user's own Mail.ini over
+// it (ConfigLocations). A missing or unreadable file gives the defaults.
 class MailSettings
 {
 public:
@@ -20,6 +23,9 @@ public:
     int smtpAuthenticationType = 0;
 
     static MailSettings load(const QString &fileName);
+    static MailSettings load(const TIniFile &ini);
+    // defaultFileName(), under the user's own Mail.ini in an installation.
+    static MailSettings loadDefault();
     // <host program's directory>/Mail.ini, or the directory set for tests.
     static QString defaultFileName();
     static void setDirectory(const QString &directory);

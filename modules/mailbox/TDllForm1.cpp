@@ -207,7 +207,7 @@ void TDllForm1::FormDestroy()
 
 void TDllForm1::LoadMailSettings()
 {
-    m_settings = MailSettings::load(MailSettings::defaultFileName());
+    m_settings = MailSettings::loadDefault();
 }
 
 QString TDllForm1::statusText(int panel) const

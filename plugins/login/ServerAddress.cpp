@@ -1,6 +1,6 @@
 #include "ServerAddress.h"
 
-#include "IniFile.h"
+#include "ConfigLocations.h"
 #include "ServerDefaults.h"
 
 #include <QHostAddress>
@@ -10,26 +10,31 @@ namespace {
 const QString Section = QStringLiteral("Server");
 }
 
-ServerAddress::ServerAddress(const QString &configFile)
-    : m_configFile(configFile)
+ServerAddress::ServerAddress(const QString &programDir)
+    : m_programDir(programDir)
 {
+}
+
+TIniFile ServerAddress::config() const
+{
+    return ConfigLocations(m_programDir).configIni();
 }
 
 QString ServerAddress::url() const
 {
-    return TIniFile(m_configFile).readString(Section, QStringLiteral("url"), QString::fromLatin1(ServerDefaults::Url));
+    return config().readString(Section, QStringLiteral("url"), QString::fromLatin1(ServerDefaults::Url));
 }
 
 QString ServerAddress::dataAccessUrl() const
 {
-    const TIniFile ini(m_configFile);
+    const TIniFile ini = config();
     return ini.readString(Section, QStringLiteral("url"), QString::fromLatin1(ServerDefaults::Url))
         + ini.readString(Section, QStringLiteral("fsvr"), QString::fromLatin1(ServerDefaults::Fsvr));
 }
 
 void ServerAddress::setUrl(const QString &url)
 {
-    TIniFile(m_configFile).writeString(Section, QStringLiteral("url"), url);
+    config().writeString(Section, QStringLiteral("url"), url);
 }
 
 QString ServerAddress::normalise(const QString &text, QString *error)

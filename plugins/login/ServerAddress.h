@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IniFile.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -7,12 +9,14 @@
 // and changes it: "Server"/"url", the base, and "Server"/"fsvr", the path of
 // the data-access service behind it (defaults as Brastel's). This is the one
 // place where the plug-in writes the file: only the "url" line changes,
-// comments and the other keys stay as they were.
+// comments and the other keys stay as they were. In an installation the
+// user's own Config.ini is read first and written (ConfigLocations).
 class ServerAddress
 {
     Q_DECLARE_TR_FUNCTIONS(ServerAddress)
 public:
-    explicit ServerAddress(const QString &configFile);
+    // programDir: the folder of Config.ini, with its trailing separator.
+    explicit ServerAddress(const QString &programDir);
 
     QString url() const;
     // url followed by fsvr, the address of the sign-in connection.
@@ -30,5 +34,7 @@ public:
     static bool isPlainToNetwork(const QString &address);
 
 private:
-    QString m_configFile;
+    TIniFile config() const;
+
+    QString m_programDir;
 };

@@ -130,7 +130,7 @@ void TLoginDialog::btnCloseClick()
 
 void TLoginDialog::btnSetClick()
 {
-    ServerAddress address(m_programDir + QStringLiteral("Config.ini"));
+    ServerAddress address(m_programDir);
     TServerSettingsDialog settings(address.url(), this);
     if (settings.exec() != QDialog::Accepted)
         return;
