@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # A throw-away POP3 server on 127.0.0.1 for the mailbox's tests, benchmark and demo.
 #
-#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N]
+#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N] [--tls]
 #   mailbox-server.sh stop DIR
 #
 # start writes the configuration, the password file and a maildir into DIR,
 # starts the server and prints the port (a free one when PORT is not given).
+# With --tls it makes a certificate for 127.0.0.1 and localhost in DIR/tls,
+# offers STLS on the port, adds POP3S on a second free port and prints one
+# line: PORT POP3S-PORT CERTIFICATE-PATH.
 # The mailbox holds the .eml files of EMLDIR in name order, or N generated
 # messages, or else four sample messages. Defaults: user "demo", password "demo".
 set -euo pipefail
@@ -114,7 +117,7 @@ cmd_start() {
   [ $# -ge 1 ] || usage
   local dir=$1
   shift
-  local port="" user=demo password=demo maildrop="" generate=""
+  local port="" user=demo password=demo maildrop="" generate="" tls=""
   if [ $# -gt 0 ] && [[ $1 != --* ]]; then
     port=$1
     shift
@@ -125,10 +128,12 @@ cmd_start() {
       --password) password=${2:?}; shift 2 ;;
       --mail) maildrop=${2:?}; shift 2 ;;
       --generate) generate=${2:?}; shift 2 ;;
+      --tls) tls=1; shift ;;
       *) usage ;;
     esac
   done
   command -v dovecot >/dev/null || die "dovecot not found (install dovecot-core and dovecot-pop3d)"
+  [ -z "$tls" ] || command -v openssl >/dev/null || die "openssl not found (install openssl)"
   [ -z "$maildrop" ] || [ -d "$maildrop" ] || die "no such directory: $maildrop"
   [ -n "$port" ] || port=$(free_port)
 
@@ -148,13 +153,34 @@ cmd_start() {
     mail_gid=$(id -gn)
   fi
 
+  local ssl_conf="ssl = no" pop3s_listener="" pop3s_port=""
+  if [ -n "$tls" ]; then
+    pop3s_port=$(free_port)
+    rm -rf "$dir/tls"
+    mkdir -p "$dir/tls"
+    # A certificate made on the spot, valid for the loopback address and name.
+    openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=localhost/O=Zaskar test server" \
+      -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" \
+      -keyout "$dir/tls/key.pem" -out "$dir/tls/cert.pem" 2>/dev/null || die "openssl could not make a certificate"
+    chmod 644 "$dir/tls/cert.pem"
+    chmod 600 "$dir/tls/key.pem"
+    ssl_conf="ssl = yes
+ssl_cert = <$dir/tls/cert.pem
+ssl_key = <$dir/tls/key.pem"
+    pop3s_listener="inet_listener pop3s {
+    address = 127.0.0.1
+    port = $pop3s_port
+    ssl = yes
+  }"
+  fi
+
   cat >"$dir/dovecot.conf" <<CONF
 base_dir = $dir/run
 state_dir = $dir/state
 log_path = $dir/dovecot.log
 protocols = pop3
 listen = 127.0.0.1
-ssl = no
+$ssl_conf
 disable_plaintext_auth = no
 auth_mechanisms = plain login
 default_login_user = $login_user
@@ -174,6 +200,7 @@ service pop3-login {
     address = 127.0.0.1
     port = $port
   }
+  $pop3s_listener
 }
 service imap-login {
   inet_listener imap {
@@ -227,7 +254,17 @@ CONF
     sleep 0.1
   done
   echo "$port" >"$dir/port"
-  echo "$port"
+  if [ -n "$tls" ]; then
+    until port_open "$pop3s_port"; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 100 ] || die "dovecot does not listen on port $pop3s_port; see $dir/dovecot.log"
+      sleep 0.1
+    done
+    echo "$pop3s_port" >"$dir/pop3s-port"
+    echo "$port $pop3s_port $dir/tls/cert.pem"
+  else
+    echo "$port"
+  fi
 }
 
 cmd_stop() {

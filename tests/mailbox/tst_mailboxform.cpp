@@ -18,22 +18,36 @@ using namespace zaskar;
 
 namespace {
 
-const QByteArray Login = "S: +OK ready\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+const QByteArray Login = "S: +OK ready\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
 
-QByteArray headerReply(int n, const QByteArray &subject)
+// The headers of message n (as the check saw it) in reply to TOP at `number`.
+QByteArray headerReply(int n, const QByteArray &subject, int number = 0)
 {
-    return "C: TOP " + QByteArray::number(n) + " 0\nS: +OK\nS: From: Sender " + QByteArray::number(n) +
-           " <s" + QByteArray::number(n) + "@example.com>\nS: Subject: " + subject +
+    return "C: TOP " + QByteArray::number(number ? number : n) + " 0\nS: +OK\nS: From: Sender " +
+           QByteArray::number(n) + " <s" + QByteArray::number(n) + "@example.com>\nS: Subject: " + subject +
            "\nS: Date: Tue, 01 Dec 2026 08:30:15 +0000\nS: \nS: .\n";
 }
 
-// Check of the three-message mailbox: 1000, 1500 and 2500 octets.
-QByteArray threeMessageCheck()
+// The three-message mailbox: 1000, 1500 and 2500 octets.
+const QByteArray Subjects[] = {"first", "Second  one", "=?gb2312?B?1tDOxA==?= new  est"};
+const int Sizes[] = {1000, 1500, 2500};
+
+QByteArray threeMessageCheck(const QByteArray &login = Login, const QByteArray &uidl = QByteArray())
 {
-    return Login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" +
-           headerReply(3, "=?gb2312?B?1tDOxA==?= new  est") + "C: LIST 3\nS: +OK 3 2500\n" +
-           headerReply(2, "Second  one") + "C: LIST 2\nS: +OK 2 1500\n" +
-           headerReply(1, "first") + "C: LIST 1\nS: +OK 1 1000\n" + "C: QUIT\nS: +OK\n";
+    QByteArray t = login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" + uidl;
+    for (int n = 3; n >= 1; --n)
+        t += headerReply(n, Subjects[n - 1]) + "C: LIST " + QByteArray::number(n) + "\nS: +OK " +
+             QByteArray::number(n) + " " + QByteArray::number(Sizes[n - 1]) + "\n";
+    return t + "C: QUIT\nS: +OK\n";
+}
+
+// A server without UIDL: the message n of the check, now at `number` of
+// `count`, confirmed by its headers before it is retrieved or deleted.
+QByteArray confirmed(int n, int number, int count)
+{
+    return "C: STAT\nS: +OK " + QByteArray::number(count) + " 5000\nC: LIST " + QByteArray::number(number) +
+           "\nS: +OK " + QByteArray::number(number) + " " + QByteArray::number(Sizes[n - 1]) + "\n" +
+           headerReply(n, Subjects[n - 1], number);
 }
 
 // Records every text the status panel is painted with.
@@ -213,7 +227,9 @@ void TestMailboxForm::toolbarAndActions()
     QTest::mouseClick(btnNew, Qt::LeftButton);
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors[0].startsWith("Cannot connect to the POP3 server 127.0.0.1:1: "), qPrintable(m_errors[0]));
-    QCOMPARE(m_form->statusText(1), QStringLiteral("Connecting...."));
+    // Not a stale "Connecting....": the error in short.
+    QVERIFY2(m_form->statusText(1).startsWith("Cannot connect to the POP3 server 127.0.0.1:1: "),
+             qPrintable(m_form->statusText(1)));
 }
 
 void TestMailboxForm::checkThreeMessages()
@@ -273,11 +289,11 @@ void TestMailboxForm::emptyMailbox()
 
 void TestMailboxForm::loginRefused()
 {
-    FakePop3Server server("S: +OK\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n");
+    FakePop3Server server("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n");
     createForm(server.start());
     check(server);
     QCOMPARE(m_errors, QStringList{"[AUTH] Authentication failed."});
-    QCOMPARE(m_form->statusText(1), QStringLiteral("Connecting...."));
+    QCOMPARE(m_form->statusText(1), QStringLiteral("[AUTH] Authentication failed."));
     QVERIFY(action("CheckMail")->isEnabled());
 }
 
@@ -322,11 +338,12 @@ void TestMailboxForm::retrieveAndDelete()
         "S: From: a@example.com\nS: Subject: =?gb2312?B?1tDOxA==?=\nS: \nS: ..body\nS: .\n";
     FakePop3Server server(threeMessageCheck() +
                           // Double click on row 0 retrieves message 3 and leaves the connection open.
-                          "ACCEPT\n" + Login + "C: RETR 3\nS: +OK\n" + message +
+                          "ACCEPT\n" + Login + confirmed(3, 3, 3) + "C: RETR 3\nS: +OK\n" + message +
                           // Delete on row 2: the open connection is closed first.
-                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n" +
+                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + confirmed(1, 1, 3) +
+                          "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n" +
                           // Row 0 is now message 2 on the server.
-                          "ACCEPT\n" + Login + "C: RETR 2\nS: +OK\n" + message);
+                          "ACCEPT\n" + Login + confirmed(3, 2, 2) + "C: RETR 2\nS: +OK\n" + message);
     createForm(server.start());
     action("CheckMail")->trigger();
     const QString counts = m_form->statusText(1);
@@ -365,10 +382,11 @@ void TestMailboxForm::droppedIdleConnectionIsNoError()
 {
     // The server drops the connection a retrieval left open; the next action
     // opens a new one without a complaint.
+    const QByteArray confirm = "C: STAT\nS: +OK 1 50\nC: LIST 1\nS: +OK 1 50\n" + headerReply(1, "only");
     FakePop3Server server(Login + "C: STAT\nS: +OK 1 50\nC: LIST\nS: +OK\nS: 1 50\nS: .\n" + headerReply(1, "only") +
                           "C: LIST 1\nS: +OK 1 50\nC: QUIT\nS: +OK\n" +
-                          "ACCEPT\n" + Login + "C: RETR 1\nS: +OK\nS: Subject: only\nS: \nS: body\nS: .\nCLOSE\n" +
-                          "ACCEPT\n" + Login + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
+                          "ACCEPT\n" + Login + confirm + "C: RETR 1\nS: +OK\nS: Subject: only\nS: \nS: body\nS: .\nCLOSE\n" +
+                          "ACCEPT\n" + Login + confirm + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
     createForm(server.start());
     action("CheckMail")->trigger();
     select(0);

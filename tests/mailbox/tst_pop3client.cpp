@@ -9,6 +9,8 @@ namespace {
 
 const QByteArray Login =
     "S: +OK ready\n"
+    "C: CAPA\n"
+    "S: -ERR unknown command\n"
     "C: USER joe\n"
     "S: +OK\n"
     "C: PASS secret\n"
@@ -109,10 +111,10 @@ void TestPop3Client::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("stillConnected");
     QTest::newRow("greeting") << QByteArray("S: -ERR too busy\n") << "too busy" << false;
-    QTest::newRow("user") << QByteArray("S: +OK\nC: USER joe\nS: -ERR no such user\n") << "no such user" << false;
-    QTest::newRow("password") << QByteArray("S: +OK\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n")
+    QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n") << "no such user" << false;
+    QTest::newRow("password") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n")
                               << "[AUTH] Authentication failed." << false;
-    QTest::newRow("bare -ERR") << QByteArray("S: +OK\nC: USER joe\nS: -ERR\n")
+    QTest::newRow("bare -ERR") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR\n")
                                << "The POP3 server refused the command (-ERR)." << false;
     QTest::newRow("retrieve") << Login + "C: RETR 9\nS: -ERR no such message\n" << "no such message" << true;
     QTest::newRow("delete") << Login + "C: DELE 9\nS: -ERR no such message\n" << "no such message" << true;
