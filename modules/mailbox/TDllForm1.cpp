@@ -251,8 +251,7 @@ void TDllForm1::setWorking(bool on)
     m_btnCancel->setVisible(on);
     if (on) {
         m_watchedWindow = window();
-        if (m_watchedWindow != this)
-            m_watchedWindow->installEventFilter(this);
+        m_watchedWindow->installEventFilter(this);
     } else if (m_watchedWindow) {
         m_watchedWindow->removeEventFilter(this);
         m_watchedWindow = nullptr;

@@ -90,10 +90,20 @@ private slots:
     void retrieveAndDelete();
     void droppedIdleConnectionIsNoError();
     void noSelectionDoesNotConnect();
+    void badSettings_data();
+    void badSettings();
+    void silentServerTimesOut();
+    void waitsEnd_data();
+    void waitsEnd();
+    void rowsFoundByUniqueId();
+    void changedMessageIsNotDeleted();
+    void keyboard();
 
 private:
     void writeSettings(const QByteArray &text);
-    void createForm(quint16 port);
+    void createForm(quint16 port, const QByteArray &extra = QByteArray());
+    // Runs `act` once the status panel shows `text` (polled while the form waits).
+    void whenStatus(const QString &text, std::function<void()> act);
     void check(FakePop3Server &server);
     QTreeWidget *list() const { return m_form->findChild<QTreeWidget *>("lvHeaders"); }
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(name); }
@@ -136,10 +146,10 @@ void TestMailboxForm::writeSettings(const QByteArray &text)
     f.write(text);
 }
 
-void TestMailboxForm::createForm(quint16 port)
+void TestMailboxForm::createForm(quint16 port, const QByteArray &extra)
 {
     writeSettings("[POP3]\nservername=127.0.0.1\nServerPort=" + QByteArray::number(port) +
-                  "\nServerUser=joe\nServerPassword=secret\n");
+                  "\nServerUser=joe\nServerPassword=secret\n" + extra);
     m_form = std::make_unique<TDllForm1>();
     m_form->resize(1000, 500);
     m_form->show();
@@ -409,6 +419,204 @@ void TestMailboxForm::noSelectionDoesNotConnect()
     QVERIFY(!listener.waitForNewConnection(200));
     QVERIFY(m_errors.isEmpty());
     QVERIFY(m_readerSubjects.isEmpty());
+}
+
+void TestMailboxForm::whenStatus(const QString &text, std::function<void()> act)
+{
+    auto *poll = new QTimer(m_form.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, text, act] {
+        if (m_form->statusText(1) == text) {
+            poll->stop();
+            act();
+        }
+    });
+    poll->start(5);
+}
+
+void TestMailboxForm::badSettings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("port too large") << QByteArray("ServerPort=108367\n") << "The POP3 port 108367 is outside 1 to 65535";
+    QTest::newRow("port zero") << QByteArray("ServerPort=0\n") << "The POP3 port 0 is outside 1 to 65535";
+    QTest::newRow("unknown security") << QByteArray("Security=tls\n") << "Security=tls in Mail.ini is not one of";
+    QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n") << "ReadTimeout=-5 in Mail.ini is negative";
+    QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n") << "nowhere.pem cannot be read";
+}
+
+// Settings that cannot work are refused before anything is sent.
+void TestMailboxForm::badSettings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, error);
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = ini.contains("ServerPort") ? QByteArray() : "ServerPort=" + QByteArray::number(listener.serverPort()) + "\n";
+    writeSettings("[Pop3]\nServerName=127.0.0.1\n" + port + ini);
+    m_form = std::make_unique<TDllForm1>();
+    m_form->show();
+    action("CheckMail")->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(error), qPrintable(m_errors[0]));
+    QVERIFY2(m_form->statusText(1).contains(error), qPrintable(m_form->statusText(1)));
+    QVERIFY(!listener.waitForNewConnection(100));
+}
+
+void TestMailboxForm::silentServerTimesOut()
+{
+    FakePop3Server server(Login + "C: STAT\n");
+    createForm(server.start(), "ReadTimeout=1\n");
+    QElapsedTimer timer;
+    timer.start();
+    check(server);
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains("did not answer within 1 s (waiting for the reply to STAT)"), qPrintable(m_errors[0]));
+    QVERIFY(!server.received().contains("QUIT"));
+    QVERIFY(action("CheckMail")->isEnabled());
+    QVERIFY(!m_form->findChild<QToolButton *>("BtnCancel")->isVisible());
+}
+
+// A wait without limit (ReadTimeout=0) ends at once by the Cancel button,
+// by Esc or by closing the window (a termination signal closes the windows);
+// rows fetched so far stay and no QUIT goes out.
+void TestMailboxForm::waitsEnd_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "button";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("window closed") << "close";
+}
+
+void TestMailboxForm::waitsEnd()
+{
+    QFETCH(QString, how);
+    FakePop3Server server(Login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" +
+                          headerReply(3, "kept") + "C: LIST 3\nS: +OK 3 2500\nC: TOP 2 0\n");
+    createForm(server.start(), "ReadTimeout=0\n");
+    auto *cancel = m_form->findChild<QToolButton *>("BtnCancel");
+    QVERIFY(!cancel->isVisible());
+    bool busyAtCancel = false;
+    whenStatus(QStringLiteral("Messsage 2 of 3"), [&] {
+        // Let the request go out, then end the wait.
+        QTimer::singleShot(100, m_form.get(), [&] {
+            busyAtCancel = m_form->property(EntryPoints::BusyProperty).toBool() && cancel->isVisible();
+            if (how == QLatin1String("button"))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(list(), Qt::Key_Escape);
+            else
+                m_form->close();
+        });
+    });
+    QElapsedTimer timer;
+    timer.start();
+    action("CheckMail")->trigger();
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(busyAtCancel);
+    QVERIFY2(m_form->statusText(1).startsWith("Cancelled"), qPrintable(m_form->statusText(1)));
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("kept"));
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(!m_form->property(EntryPoints::BusyProperty).toBool());
+    QVERIFY(action("CheckMail")->isEnabled());
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+    QVERIFY(!server.received().contains("QUIT"));
+}
+
+// With UIDL the rows carry the unique ids; Retrieve and Delete act on the
+// message of the row's id whatever its number is now, and a message that is
+// gone changes nothing on the server.
+void TestMailboxForm::rowsFoundByUniqueId()
+{
+    const QByteArray login = "S: +OK ready\nC: CAPA\nS: +OK\nS: TOP\nS: UIDL\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+    const QByteArray message = "S: +OK\nS: Subject: second\nS: \nS: body\nS: .\n";
+    FakePop3Server server(threeMessageCheck(login, "C: UIDL\nS: +OK\nS: 1 u-1\nS: 2 u-2\nS: 3 u-3\nS: .\n") +
+                          // Another client deleted message 1: the row of u-2 is now message 1.
+                          "ACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\nC: LIST 1\nS: +OK 1 1500\n" +
+                          "C: RETR 1\nS: +OK\n" + message +
+                          "C: QUIT\nS: +OK\nACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\n" +
+                          "C: LIST 2\nS: +OK 2 2500\nC: DELE 2\nS: +OK\nC: QUIT\nS: +OK\n" +
+                          // The row of u-1: gone, so nothing is deleted.
+                          "ACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: .\n");
+    createForm(server.start());
+    action("CheckMail")->trigger();
+    QCOMPARE(list()->topLevelItem(0)->text(4), QStringLiteral("u-3"));
+    QCOMPARE(list()->topLevelItem(2)->text(4), QStringLiteral("u-1"));
+
+    select(1);
+    action("Retrieve")->trigger();
+    QCOMPARE(m_readerSubjects, QStringList{"second"});
+    QCOMPARE(m_form->statusText(0), QStringLiteral("u-2"));
+    select(0);
+    action("Delete")->trigger();
+    QCOMPARE(m_form->messageNumber(0), -1);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+
+    select(2);
+    action("Delete")->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains("\"u-1\" is no longer on the server"), qPrintable(m_errors[0]));
+    QVERIFY(m_form->messageNumber(2) != -1);
+    m_form.reset();
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+// Without UIDL a row is confirmed by its headers: a different message at
+// its number, or a number beyond the count, is refused without DELE.
+void TestMailboxForm::changedMessageIsNotDeleted()
+{
+    FakePop3Server server(threeMessageCheck() +
+                          // Message 1 is now another one (same size, another sender).
+                          "ACCEPT\n" + Login + "C: STAT\nS: +OK 3 5000\nC: LIST 1\nS: +OK 1 1000\n" +
+                          headerReply(2, Subjects[0], 1) +
+                          // Message 3 no longer exists.
+                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + "C: STAT\nS: +OK 2 2500\n");
+    createForm(server.start());
+    action("CheckMail")->trigger();
+    select(2);
+    action("Delete")->trigger();
+    select(0);
+    action("Delete")->trigger();
+    QCOMPARE(m_errors.size(), 2);
+    for (const QString &e : m_errors)
+        QVERIFY2(e.contains("cannot be found safely; nothing was changed"), qPrintable(e));
+    QCOMPARE(m_form->messageNumber(0), 3);
+    QCOMPARE(m_form->messageNumber(2), 1);
+    m_form.reset();
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+// Enter opens the selected message as a double click does; the Delete key
+// deletes it only where the rights list shows the Delete button.
+void TestMailboxForm::keyboard()
+{
+    const QByteArray check = Login + "C: STAT\nS: +OK 1 1000\nC: LIST\nS: +OK\nS: 1 1000\nS: .\n" +
+                             headerReply(1, Subjects[0]) + "C: LIST 1\nS: +OK 1 1000\nC: QUIT\nS: +OK\n";
+    FakePop3Server server(check + "ACCEPT\n" + Login + confirmed(1, 1, 1) + "C: RETR 1\nS: +OK\nS: Subject: one\nS: \nS: .\n" +
+                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + confirmed(1, 1, 1) + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
+    m_rights = QStringList{"1=BtnNew,"};
+    createForm(server.start());
+    action("CheckMail")->trigger();
+    select(0);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Return);
+    QCOMPARE(m_readerSubjects, QStringList{"one"});
+    QTest::keyClick(list(), Qt::Key_Delete); // not granted: nothing happens
+    QCOMPARE(m_form->messageNumber(0), 1);
+
+    m_rights = QStringList{"1=BtnNew,", "2=BtnDelete,"};
+    m_form->hide();
+    m_form->show(); // the rights are applied when the form is shown
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(m_form->messageNumber(0), -1);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
 }
 
 QTEST_MAIN(TestMailboxForm)
