@@ -86,8 +86,10 @@ server_port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.
 say "application server on http://127.0.0.1:$server_port (log: $work/server.log)"
 
 # The mailbox.
-mail_port=$("$root/scripts/mailbox-server.sh" start "$work/mailbox")
-say "POP3 mailbox on 127.0.0.1:$mail_port (user demo, password demo)"
+# With TLS: the mailbox uses STLS on the plain port and trusts the
+# certificate the script made for the server.
+read -r mail_port _ mail_cert < <("$root/scripts/mailbox-server.sh" start "$work/mailbox" --tls)
+say "POP3 mailbox on 127.0.0.1:$mail_port with STLS (user demo, password demo, certificate $mail_cert)"
 
 # Settings beside the programs, pointing at both.
 nav_width=$(sed -n 's/^[Nn][Aa][Vv][Ww][Ii][Dd][Tt][Hh] *= *\(-\?[0-9]*\).*/\1/p' "$bin/Config.ini" 2>/dev/null | head -1)
@@ -107,6 +109,8 @@ ServerName=127.0.0.1
 ServerPort=$mail_port
 ServerUser=demo
 ServerPassword=demo
+Security=starttls
+CAFile=$mail_cert
 INI
 
 if [ -z "$shots" ]; then
