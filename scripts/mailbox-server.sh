@@ -31,6 +31,15 @@ port_open() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+wait_listening() {
+  local port=$1 dir=$2 tries=0
+  until port_open "$port"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || die "dovecot does not listen on port $port; see $dir/dovecot.log"
+    sleep 0.1
+  done
+}
+
 # One message into the maildir's new/ folder; the names keep the given order.
 add_message() {
   local maildir=$1 index=$2 source=$3
@@ -247,19 +256,10 @@ CONF
   fi
 
   dovecot -c "$dir/dovecot.conf" || die "dovecot did not start; see $dir/dovecot.log"
-  local tries=0
-  until port_open "$port"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || die "dovecot does not listen on port $port; see $dir/dovecot.log"
-    sleep 0.1
-  done
+  wait_listening "$port" "$dir"
   echo "$port" >"$dir/port"
   if [ -n "$tls" ]; then
-    until port_open "$pop3s_port"; do
-      tries=$((tries + 1))
-      [ "$tries" -lt 100 ] || die "dovecot does not listen on port $pop3s_port; see $dir/dovecot.log"
-      sleep 0.1
-    done
+    wait_listening "$pop3s_port" "$dir"
     echo "$pop3s_port" >"$dir/pop3s-port"
     echo "$port $pop3s_port $dir/tls/cert.pem"
   else

@@ -24,6 +24,7 @@ public:
     enum class Security { None, Ssl, StartTls };
 
     static constexpr int ConnectTimeoutMs = 15000;
+    static constexpr int MaxReadTimeoutS = 24 * 3600;
 
     // "none", "ssl" or "starttls" in any case; false for anything else.
     static bool parseSecurity(const QString &text, Security *security);
@@ -33,8 +34,8 @@ public:
     Pop3Connection(const Pop3Connection &) = delete;
     Pop3Connection &operator=(const Pop3Connection &) = delete;
 
-    // 0 waits without limit.
-    void setReadTimeout(int seconds) { m_readTimeoutS = seconds; }
+    // 0 waits without limit; more than a day is taken as a day.
+    void setReadTimeout(int seconds) { m_readTimeoutS = qBound(0, seconds, MaxReadTimeoutS); }
     int readTimeout() const { return m_readTimeoutS; }
 
     // Connects (and with Ssl completes the handshake). caFile adds trusted

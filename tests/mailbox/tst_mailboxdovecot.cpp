@@ -34,8 +34,10 @@ private slots:
 
 private:
     void writeMailIni(const QByteArray &port, const QByteArray &security, const QString &caFile);
-    QStringList serverIds(Pop3Client::Security security = Pop3Client::Security::None);
+    QStringList serverIds(Pop3Client::Security security = Pop3Client::Security::StartTls);
     void setUpClient(Pop3Client &client, Pop3Client::Security security);
+    // Shows the form (which reads Mail.ini) and checks mail.
+    void checkMail(TDllForm1 &form);
     bool script(const QStringList &args, QByteArray *out = nullptr);
     QTreeWidget *list(TDllForm1 &form) const { return form.findChild<QTreeWidget *>("lvHeaders"); }
     QStringList subjects(TDllForm1 &form) const;
@@ -97,6 +99,13 @@ void TestMailboxDovecot::writeMailIni(const QByteArray &port, const QByteArray &
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=zaskar\nServerPassword=pa ss\n" +
               "Security=" + security + "\nCAFile=" + caFile.toUtf8() + "\nReadTimeout=20\n");
+}
+
+void TestMailboxDovecot::checkMail(TDllForm1 &form)
+{
+    m_errors.clear();
+    form.show();
+    form.findChild<QAction *>("CheckMail")->trigger();
 }
 
 void TestMailboxDovecot::setUpClient(Pop3Client &client, Pop3Client::Security security)
@@ -207,14 +216,12 @@ void TestMailboxDovecot::overTls_data()
 void TestMailboxDovecot::overTls()
 {
     QFETCH(QByteArray, security);
-    m_errors.clear();
     writeMailIni(security == "ssl" ? m_pop3sPort : m_tlsPort, security, m_certificate);
     const QStringList before = serverIds();
     QVERIFY(before.size() >= 2);
 
     TDllForm1 form;
-    form.show();
-    form.findChild<QAction *>("CheckMail")->trigger();
+    checkMail(form);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
     QCOMPARE(list(form)->topLevelItemCount(), before.size());
     QCOMPARE(list(form)->topLevelItem(0)->text(4), before.last()); // the UIDL column, newest first
@@ -234,11 +241,9 @@ void TestMailboxDovecot::overTls()
 
 void TestMailboxDovecot::untrustedCertificate()
 {
-    m_errors.clear();
     writeMailIni(m_pop3sPort, "ssl", QString());
     TDllForm1 form;
-    form.show();
-    form.findChild<QAction *>("CheckMail")->trigger();
+    checkMail(form);
     QCOMPARE(m_errors.size(), 1);
     const QString fingerprint = TlsTrust::sha256Fingerprint(TlsTrust::readCertificates(m_certificate).first());
     QVERIFY2(m_errors[0].contains(fingerprint), qPrintable(m_errors[0]));
@@ -251,13 +256,11 @@ void TestMailboxDovecot::untrustedCertificate()
 // whose message is gone deletes nothing.
 void TestMailboxDovecot::anotherClientDeletes()
 {
-    m_errors.clear();
     writeMailIni(m_tlsPort, "starttls", m_certificate);
     const QStringList before = serverIds();
     QVERIFY(before.size() >= 2);
     TDllForm1 form;
-    form.show();
-    form.findChild<QAction *>("CheckMail")->trigger();
+    checkMail(form);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
     const int rows = list(form)->topLevelItemCount();
 

@@ -96,6 +96,7 @@ private slots:
     void waitsEnd_data();
     void waitsEnd();
     void rowsFoundByUniqueId();
+    void uidlDisagreeingWithStat();
     void changedMessageIsNotDeleted();
     void keyboard();
 
@@ -563,6 +564,19 @@ void TestMailboxForm::rowsFoundByUniqueId()
     m_form.reset();
     QVERIFY(server.finish());
     QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+// A UIDL list that does not match STAT is no identity: the rows are
+// confirmed by their headers, as on a server without UIDL.
+void TestMailboxForm::uidlDisagreeingWithStat()
+{
+    const QByteArray login = "S: +OK\nC: CAPA\nS: +OK\nS: UIDL\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+    FakePop3Server server(threeMessageCheck(login, "C: UIDL\nS: +OK\nS: 1 u-1\nS: 3 u-3\nS: .\n"));
+    createForm(server.start());
+    check(server);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(list()->topLevelItem(r)->text(4), QStringLiteral("n/a"));
+    QVERIFY(m_errors.isEmpty());
 }
 
 // Without UIDL a row is confirmed by its headers: a different message at
