@@ -36,6 +36,16 @@ bool validUniqueId(const QByteArray &id)
     return true;
 }
 
+QByteArray topCommand(int number)
+{
+    return "TOP " + QByteArray::number(number) + " 0";
+}
+
+QByteArray listCommand(int number)
+{
+    return "LIST " + QByteArray::number(number);
+}
+
 } // namespace
 
 Pop3Client::Pop3Client() = default;
@@ -65,6 +75,7 @@ void Pop3Client::connectToServer()
 {
     m_connection.close();
     m_capabilities.clear();
+    m_inFlight.clear();
     if (m_host.trimmed().isEmpty())
         throw Exception(tr("No POP3 server is configured."));
     if (m_port < 1 || m_port > 65535)
@@ -174,7 +185,7 @@ qint64 Pop3Client::mailboxSize()
 qint64 Pop3Client::messageSize(int number)
 {
     QByteArray status;
-    if (!tryCommand("LIST " + QByteArray::number(number), &status))
+    if (!tryCommand(listCommand(number), &status))
         return -1;
     const QList<QByteArray> fields = status.simplified().split(' ');
     qint64 size = 0;
@@ -185,7 +196,7 @@ qint64 Pop3Client::messageSize(int number)
 
 QByteArray Pop3Client::headers(int number)
 {
-    const QByteArray line = "TOP " + QByteArray::number(number) + " 0";
+    const QByteArray line = topCommand(number);
     command(line);
     return readMultiLine(MaxHeaderBytes, line);
 }
@@ -232,10 +243,48 @@ QByteArray Pop3Client::command(const QByteArray &line)
     return status;
 }
 
-bool Pop3Client::tryCommand(const QByteArray &line, QByteArray *status)
+void Pop3Client::sendHeaderRequests(int highest, int lowest)
 {
     if (!connected())
         throw Exception(tr("Not connected to the POP3 server."));
+    if (!pipelining() || highest < lowest)
+        return;
+    QByteArray batch;
+    for (int n = highest; n >= lowest; --n) {
+        const QByteArray top = topCommand(n);
+        const QByteArray list = listCommand(n);
+        batch += top + "\r\n" + list + "\r\n";
+        m_inFlight << top << list;
+    }
+    m_connection.send(batch, "TOP");
+}
+
+// Reads the replies of commands sent ahead that nobody asked for, so that
+// the next reply read is the next command's.
+void Pop3Client::drainPipeline()
+{
+    while (!m_inFlight.isEmpty()) {
+        const QByteArray line = m_inFlight.takeFirst();
+        bool ok = false;
+        readStatus(&ok, line);
+        if (ok && line.startsWith("TOP "))
+            readMultiLine(MaxHeaderBytes, line);
+    }
+}
+
+bool Pop3Client::tryCommand(const QByteArray &line, QByteArray *status)
+{
+    if (!connected()) {
+        m_inFlight.clear();
+        throw Exception(tr("Not connected to the POP3 server."));
+    }
+    if (!m_inFlight.isEmpty() && m_inFlight.first() == line) {
+        m_inFlight.removeFirst();
+        bool ok = false;
+        *status = readStatus(&ok, line);
+        return ok;
+    }
+    drainPipeline();
     m_connection.send(line + "\r\n", verbOf(line));
     bool ok = false;
     *status = readStatus(&ok, verbOf(line));

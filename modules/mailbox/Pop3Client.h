@@ -29,6 +29,9 @@ public:
     static constexpr int MaxListingBytes = 16 * 1024 * 1024;     // LIST, UIDL, CAPA
     static constexpr int RetrieveMarginBytes = 64 * 1024;        // RETR: LIST size + 1/8 + this
     static constexpr int MaxUnsizedMessageBytes = 100 * 1024 * 1024; // RETR when LIST gave no size
+    // Messages whose header requests a check keeps on the wire ahead of the
+    // one it reads (with PIPELINING); about 2 KB of commands.
+    static constexpr int PipelineDepth = 64;
 
     Pop3Client();
     ~Pop3Client();
@@ -59,6 +62,13 @@ public:
 
     // Capabilities of the last CAPA (first word of each line, upper case).
     bool hasCapability(const QByteArray &name) const { return m_capabilities.contains(name); }
+    // RFC 2449 PIPELINING: commands may go out before earlier replies are read.
+    bool pipelining() const { return hasCapability("PIPELINING"); }
+    // Sends "TOP n 0" and "LIST n" for highest down to lowest at once (only
+    // with PIPELINING). headers() and messageSize() of those numbers, called in
+    // the same order, then read the replies instead of sending again; any
+    // other command first reads and discards the replies still due.
+    void sendHeaderRequests(int highest, int lowest);
 
     int messageCount();               // STAT
     qint64 mailboxSize();             // LIST, the sum of the sizes; -1 when refused or unreadable
@@ -80,6 +90,7 @@ private:
     bool tryCommand(const QByteArray &line, QByteArray *status);
     QByteArray readStatus(bool *ok, const QByteArray &command);
     QByteArray readMultiLine(qint64 maxBytes, const QByteArray &command);
+    void drainPipeline();
     [[noreturn]] void fail(const QString &message);
     static QString refusal(const QByteArray &status);
 
@@ -91,4 +102,6 @@ private:
     QString m_caFile;
     Pop3Connection m_connection;
     QByteArrayList m_capabilities;
+    // Sent ahead, replies not read yet, in order.
+    QByteArrayList m_inFlight;
 };

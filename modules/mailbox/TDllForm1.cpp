@@ -461,9 +461,19 @@ void TDllForm1::FetchHeaders(int count)
         std::function<void()> flush;
         ~FlushAtExit() { flush(); }
     } flushAtExit{flush};
+    // With PIPELINING the requests of the next messages are already on the
+    // wire while this one's replies are read: a batch goes out whenever
+    // fewer than half a batch of messages are still requested ahead.
+    const bool pipelined = POP.pipelining();
+    int requestedDownTo = count + 1;
     for (int n = count; n >= 1; --n) {
         if (sinceFlush.elapsed() >= RowFlushMs)
             flush();
+        if (pipelined && requestedDownTo > 1 && n - requestedDownTo < Pop3Client::PipelineDepth / 2) {
+            const int lowest = qMax(1, n - Pop3Client::PipelineDepth + 1);
+            POP.sendHeaderRequests(requestedDownTo - 1, lowest);
+            requestedDownTo = lowest;
+        }
         // Painted by the event processing right after: a repaint of its own
         // would paint the text twice for every message.
         m_panel1->setText(QStringLiteral("Messsage %1 of %2").arg(n).arg(count));

@@ -99,6 +99,9 @@ private slots:
     void uidlDisagreeingWithStat();
     void changedMessageIsNotDeleted();
     void keyboard();
+    void pipelinedCheck();
+    void pipelinedCheckInBatches();
+    void pipelinedRefusalIsDrained();
 
 private:
     void writeSettings(const QByteArray &text);
@@ -631,6 +634,74 @@ void TestMailboxForm::keyboard()
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
     QVERIFY(server.finish());
     QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+namespace {
+
+const QByteArray PipeliningLogin =
+    "S: +OK\nC: CAPA\nS: +OK\nS: TOP\nS: PIPELINING\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+
+QByteArray headerRequest(int n)
+{
+    return "C: TOP " + QByteArray::number(n) + " 0\nC: LIST " + QByteArray::number(n) + "\n";
+}
+
+QByteArray headerAnswer(int n, const QByteArray &subject)
+{
+    return "S: +OK\nS: Subject: " + subject + "\nS: \nS: .\nS: +OK " + QByteArray::number(n) + " 100\n";
+}
+
+} // namespace
+
+// The server announces PIPELINING: the header requests go out before the
+// first reply is read (the fake answers only once it has all of them), and
+// the status is still painted for every message.
+void TestMailboxForm::pipelinedCheck()
+{
+    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3) +
+                          headerRequest(2) + headerRequest(1) + headerAnswer(3, "three") + headerAnswer(2, "two") +
+                          headerAnswer(1, "one") + "C: QUIT\nS: +OK\n");
+    createForm(server.start());
+    PaintRecorder recorder;
+    m_form->findChild<QLabel *>("StatusPanel1")->installEventFilter(&recorder);
+    check(server);
+    for (const char *text : {"Messsage 3 of 3", "Messsage 2 of 3", "Messsage 1 of 3"})
+        QVERIFY2(recorder.texts.contains(text), qPrintable(recorder.texts.join(" | ")));
+    QCOMPARE(list()->topLevelItemCount(), 3);
+    QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("three"));
+    QCOMPARE(list()->topLevelItem(2)->text(0), QStringLiteral("one"));
+    QCOMPARE(list()->topLevelItem(2)->text(3), QStringLiteral("100"));
+    QVERIFY(m_errors.isEmpty());
+}
+
+// More messages than one batch: every message is asked for once, in order,
+// and every reply lands on its own row.
+void TestMailboxForm::pipelinedCheckInBatches()
+{
+    const int count = 3 * Pop3Client::PipelineDepth + 5;
+    QByteArray t = PipeliningLogin + "C: STAT\nS: +OK " + QByteArray::number(count) + " 0\nC: LIST\nS: +OK\nS: .\n";
+    for (int n = count; n >= 1; --n)
+        t += headerRequest(n) + headerAnswer(n, "subject " + QByteArray::number(n));
+    FakePop3Server server(t + "C: QUIT\nS: +OK\n");
+    createForm(server.start());
+    check(server);
+    QCOMPARE(list()->topLevelItemCount(), count);
+    for (int row = 0; row < count; ++row)
+        QCOMPARE(list()->topLevelItem(row)->text(0), QStringLiteral("subject %1").arg(count - row));
+}
+
+// A refused TOP ends the loop; the replies still due are read before QUIT.
+void TestMailboxForm::pipelinedRefusalIsDrained()
+{
+    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3) +
+                          headerRequest(2) + headerRequest(1) + headerAnswer(3, "three") +
+                          "S: -ERR message 2 is gone\nS: -ERR no such message\n" + headerAnswer(1, "one") +
+                          "C: QUIT\nS: +OK\n");
+    createForm(server.start());
+    check(server);
+    QCOMPARE(m_form->statusText(1), QStringLiteral("message 2 is gone"));
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    QVERIFY(m_errors.isEmpty());
 }
 
 QTEST_MAIN(TestMailboxForm)
