@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
+#include <ctime>
 
 using namespace zaskar;
 
@@ -46,6 +47,15 @@ long peakRssKb()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return -1;
+}
+
+// CPU time of this process: on a busy machine the wall time of the check
+// also holds the time the scheduler gave to others.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 void resetPeakRss()
@@ -135,6 +145,7 @@ int main(int argc, char **argv)
 
     long before = peakRssKb();
     double oursSeconds = 0;
+    double oursCpuSeconds = 0;
     int rows = 0;
     {
         TDllForm1 form;
@@ -143,9 +154,11 @@ int main(int argc, char **argv)
         resetPeakRss();
         before = peakRssKb();
         QElapsedTimer timer;
+        const double cpuBefore = processCpuSeconds();
         timer.start();
         form.findChild<QAction *>(QStringLiteral("CheckMail"))->trigger();
         oursSeconds = timer.nsecsElapsed() / 1e9;
+        oursCpuSeconds = processCpuSeconds() - cpuBefore;
         rows = form.findChild<QTreeWidget *>(QStringLiteral("lvHeaders"))->topLevelItemCount();
         std::printf("  status: %s\n", qPrintable(form.statusText(1)));
     }
@@ -177,11 +190,12 @@ int main(int argc, char **argv)
     const double pySeconds = py.value(1).toDouble();
     run(QStringLiteral("bash"), {Script, "stop", server});
 
-    std::printf("  mailbox check : %d rows in %.2f s, %.0f messages/s\n", rows, oursSeconds, rows / oursSeconds);
+    std::printf("  mailbox check : %d rows in %.2f s, %.0f messages/s (CPU time of the process: %.2f s)\n", rows,
+                oursSeconds, rows / oursSeconds, oursCpuSeconds);
     std::printf("  poplib loop   : %d messages in %.2f s, %.0f messages/s\n", py.value(0).toInt(), pySeconds,
                 py.value(0).toInt() / pySeconds);
     std::printf("  client alone  : %d messages in %.2f s, %.0f messages/s\n", rows, clientSeconds, rows / clientSeconds);
-    std::printf("  ratio (check time / poplib time): %.2f (aim: under 1.5)\n", oursSeconds / pySeconds);
+    std::printf("  ratio (check time / poplib time): %.2f (aim: at most 0.7)\n", oursSeconds / pySeconds);
     std::printf("  ratio (client alone / poplib time): %.2f\n", clientSeconds / pySeconds);
     std::printf("  peak memory of the process: %ld KB (%ld KB before the check)\n", peak, before);
 

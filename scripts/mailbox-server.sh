@@ -40,10 +40,23 @@ wait_listening() {
   done
 }
 
-# One message into the maildir's new/ folder; the names keep the given order.
-add_message() {
-  local maildir=$1 index=$2 source=$3
-  cp "$source" "$maildir/new/$(printf '%010d' "$((1700000000 + index))").M${index}P$$.zaskar"
+# The .eml files of a folder, in name order, into the maildir's new/ folder;
+# the names keep the order. Like a real delivery the names carry the size and
+# the size with CRLF line ends (S= and W=), so the server need not read every
+# message at each login to answer STAT and LIST.
+add_messages() {
+  local from=$1 maildir=$2
+  /usr/bin/python3 - "$from" "$maildir" "$$" <<'PY'
+import os, shutil, sys
+source, maildir, pid = sys.argv[1:4]
+names = sorted(n for n in os.listdir(source) if n.endswith(".eml") and os.path.isfile(os.path.join(source, n)))
+for index, name in enumerate(names, 1):
+    with open(os.path.join(source, name), "rb") as f:
+        data = f.read()
+    vsize = len(data) + data.count(b"\n") - data.count(b"\r\n")
+    target = "%010d.M%dP%s.zaskar,S=%d,W=%d" % (1700000000 + index, index, pid, len(data), vsize)
+    shutil.copyfile(os.path.join(source, name), os.path.join(maildir, "new", target))
+PY
 }
 
 write_samples() {
@@ -238,11 +251,7 @@ CONF
     write_samples "$samples"
     samples_from=$samples
   fi
-  local index=0 file
-  while IFS= read -r file; do
-    index=$((index + 1))
-    add_message "$dir/home/$user/Maildir" "$index" "$file"
-  done < <(find "$samples_from" -maxdepth 1 -type f -name '*.eml' | LC_ALL=C sort)
+  add_messages "$samples_from" "$dir/home/$user/Maildir"
   rm -rf "$samples"
 
   # The login and mail processes run as other users: let them in.

@@ -30,8 +30,9 @@ public:
     static constexpr int RetrieveMarginBytes = 64 * 1024;        // RETR: LIST size + 1/8 + this
     static constexpr int MaxUnsizedMessageBytes = 100 * 1024 * 1024; // RETR when LIST gave no size
     // Messages whose header requests a check keeps on the wire ahead of the
-    // one it reads (with PIPELINING); about 2 KB of commands.
-    static constexpr int PipelineDepth = 64;
+    // one it reads (with PIPELINING): some 12 KB of commands, well inside a
+    // socket buffer, so sending them never waits for the server to read.
+    static constexpr int PipelineDepth = 256;
 
     Pop3Client();
     ~Pop3Client();
