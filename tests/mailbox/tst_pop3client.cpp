@@ -50,6 +50,8 @@ private slots:
     void faultsDropTheConnection_data();
     void faultsDropTheConnection();
     void connectErrors();
+    void tlsAgainstPlainServer_data();
+    void tlsAgainstPlainServer();
     void startTlsNeedsStls_data();
     void startTlsNeedsStls();
     void boundedReplies_data();
@@ -234,6 +236,46 @@ void TestPop3Client::connectErrors()
     QCOMPARE(errorOf([&] { client.connectToServer(); }), QStringLiteral("No POP3 server is configured."));
     QCOMPARE(errorOf([&] { client.messageCount(); }), QStringLiteral("Not connected to the POP3 server."));
     client.disconnectFromServer(); // no connection: nothing happens
+}
+
+// "ssl" pointed at a plain-text port: a server that greets in plain text
+// fails the handshake, a silent one ends it after ReadTimeout.
+void TestPop3Client::tlsAgainstPlainServer_data()
+{
+    QTest::addColumn<QByteArray>("transcript");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("plain greeting") << QByteArray("S: +OK ready\n") << "The secure connection to the POP3 server 127.0.0.1:%1 failed.";
+    QTest::newRow("silent") << QByteArray() << "The secure connection to the POP3 server 127.0.0.1:%1 was not set up within 1 s.";
+}
+
+void TestPop3Client::tlsAgainstPlainServer()
+{
+    QFETCH(QByteArray, transcript);
+    QFETCH(QString, message);
+    // The silent server takes the connection and never reads or answers.
+    QTcpServer silent;
+    FakePop3Server server(transcript);
+    Pop3Client client;
+    if (transcript.isEmpty()) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        setUp(client, silent.serverPort());
+    } else {
+        setUp(client, server.start());
+    }
+    client.setSecurity(Pop3Client::Security::Ssl);
+    client.setReadTimeout(1);
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = errorOf([&] { client.connectToServer(); });
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY2(error.startsWith(message.arg(client.port())), qPrintable(error));
+    QVERIFY(!client.connected());
+    if (transcript.isEmpty())
+        return;
+    QVERIFY(server.finish());
+    // Nothing but the handshake went out: no USER, no password.
+    for (const QByteArray &line : server.received())
+        QVERIFY2(!line.contains("USER") && !line.contains("PASS"), line.constData());
 }
 
 // With "starttls" the password never goes out unless STLS was offered.
