@@ -1,8 +1,10 @@
 #include "DemoContent.h"
 #include "Exception.h"
+#include "GuiStart.h"
 #include "LibraryPath.h"
 #include "ServerDatabase.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "TremlinSoapServer.h"
 #include "UploadStore.h"
 
@@ -30,10 +32,13 @@ int main(int argc, char *argv[])
     TerminationSignals::install([] { _exit(0); });
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tremlinsvr"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(GuiStart::version()));
+    Translations::install();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reference application server of the Tremlin desktop programs."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption listenOpt(QStringLiteral("listen"), QStringLiteral("Address to listen on (127.0.0.1)."),
                                        QStringLiteral("host"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port (8181); 0 takes a free one."),
@@ -52,7 +57,13 @@ int main(int argc, char *argv[])
                                      QStringLiteral("path"), TremlinSoapServer::Paths().dataAccess);
     const QCommandLineOption wsdlOpt(QStringLiteral("wsdl"), QStringLiteral("Path of the WSDL of ITremlinSvr."),
                                      QStringLiteral("path"), TremlinSoapServer::Paths().wsdl);
-    parser.addOptions({listenOpt, portOpt, dataOpt, uploadsOpt, demoOpt, generateOpt, fsvrOpt, wsdlOpt});
+    const QCommandLineOption certOpt(QStringLiteral("tls-cert"),
+                                     QCoreApplication::translate("tremlinsvr", "Serve HTTPS with this PEM certificate (with --tls-key)."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption keyOpt(QStringLiteral("tls-key"),
+                                    QCoreApplication::translate("tremlinsvr", "Private key of --tls-cert, PEM, unencrypted."),
+                                    QStringLiteral("file"));
+    parser.addOptions({listenOpt, portOpt, dataOpt, uploadsOpt, demoOpt, generateOpt, fsvrOpt, wsdlOpt, certOpt, keyOpt});
     parser.process(app);
 
     bool portOk = false;
@@ -66,6 +77,8 @@ int main(int argc, char *argv[])
         if (!ok || generated < 0)
             return fail(QStringLiteral("--generate-catalogue wants a row count, not \"%1\"").arg(parser.value(generateOpt)));
     }
+    if (parser.isSet(certOpt) != parser.isSet(keyOpt))
+        return fail(QCoreApplication::translate("tremlinsvr", "--tls-cert and --tls-key go together"));
     const QString dataDir = parser.isSet(dataOpt) ? parser.value(dataOpt)
                                                   : LibraryPath::programDir() + QStringLiteral("tremlinsvr-data");
     const QString uploadsDir = parser.isSet(uploadsOpt) ? parser.value(uploadsOpt) : dataDir + QStringLiteral("/uploads");
@@ -93,6 +106,8 @@ int main(int argc, char *argv[])
         paths.dataAccess = parser.value(fsvrOpt);
         paths.wsdl = parser.value(wsdlOpt);
         TremlinSoapServer server(&db, &uploads, paths);
+        if (parser.isSet(certOpt))
+            server.useTls(parser.value(certOpt), parser.value(keyOpt));
         const QHostAddress address(parser.value(listenOpt));
         if (address.isNull())
             throw Exception(QStringLiteral("\"%1\" is not an IP address").arg(parser.value(listenOpt)));

@@ -3,6 +3,7 @@
 #include "Base64Text.h"
 #include "Exception.h"
 #include "SoapFault.h"
+#include "TlsErrorCollector.h"
 
 #include <KDSoapClient/KDSoapClientInterface.h>
 #include <KDSoapClient/KDSoapMessage.h>
@@ -32,6 +33,8 @@ QByteArray TSoapConnection::getRecords(const QString &providerName, const Params
     client.setSoapVersion(KDSoapClientInterface::SOAP1_1);
     client.setStyle(KDSoapClientInterface::RPCStyle);
     client.setTimeout(m_timeoutMs);
+    TlsErrorCollector tls(m_caFile);
+    tls.prepare(client, m_url);
 
     KDSoapMessage request;
     request.setUse(KDSoapMessage::EncodedUse);
@@ -51,6 +54,7 @@ QByteArray TSoapConnection::getRecords(const QString &providerName, const Params
     {
         const KDSoapMessage reply = client.call(QStringLiteral("AS_GetRecords"), request,
                                                 ns + QStringLiteral("#AS_GetRecords"));
+        tls.raiseIfFailed(m_url, reply);
         SoapFault::raiseIfFault(reply, m_url);
         const KDSoapValueList &children = reply.childValues();
         for (const KDSoapValue &v : children) {

@@ -39,12 +39,17 @@ public:
     int timeout() const { return m_timeoutMs; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
+    // Certificates trusted for an "https://" address besides the system's
+    // store; empty: the store alone. The certificate is always verified.
+    void setCaFile(const QString &pemFile) { m_caFile = pemFile; }
+
     // AS_GetRecords of a provider, all records: the data packet (XML).
     // Params are provider parameters (name, value), empty for the catalogue.
     QByteArray getRecords(const QString &providerName, const Params &params = Params());
 
 private:
     QString m_url;
+    QString m_caFile;
     int m_timeoutMs = 60000;
     bool m_connected = false;
 };

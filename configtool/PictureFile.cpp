@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "Exception.h"
+#include "JpegCheck.h"
 #include "PictureLoader.h"
 #include "TOpenDialog.h"
 
@@ -11,13 +12,10 @@
 namespace PictureFile {
 
 namespace {
-// The JPEG reader fills a cut-off picture with grey and only warns; a file
-// without its end-of-image marker is truncated. Inside the data a 0xFF byte
-// is always followed by 0x00, so the marker cannot appear by chance there.
+// Judged by decoding: see JpegCheck.
 bool jpegIsComplete(const QByteArray &bytes)
 {
-    const int from = qMax(0, bytes.size() - 64);
-    return bytes.indexOf("\xFF\xD9", from) >= 0;
+    return JpegCheck::isComplete(bytes);
 }
 } // namespace
 

@@ -19,5 +19,6 @@ TmainForm *ProgramStart::signIn()
     });
     if (m_failed || !m_user.signedIn())
         return nullptr;
+    m_dm->followSignInAddress();
     return new TmainForm(m_dm, m_user);
 }

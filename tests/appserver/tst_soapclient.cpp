@@ -1,6 +1,7 @@
 #include "ClientDataSet.h"
 #include "DataPacketWriter.h"
 #include "Exception.h"
+#include "FailureOf.h"
 #include "FakeHttpServer.h"
 #include "HTTPRIO.h"
 #include "PictureLoader.h"
@@ -33,16 +34,6 @@ class TestSoapClient : public QObject
     ServerProcess m_server;
 
     QString dataAccessUrl(const QString &base) const { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
-
-    static QString failureOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
 private slots:
     void initTestCase()
@@ -175,9 +166,9 @@ private slots:
                                                                + "</return></AS_GetRecordsResponse>"));
         };
         QTest::newRow("http 404") << FakeHttpServer::reply(404, "text/html", "<html>gone</html>") << "is not a SOAP message";
-        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "") << "answered with an error: Not Found";
+        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "") << "answered with an error. Check the keys of section \"Server\" in Config.ini, or ask the server's administrator.\nNot Found";
         QTest::newRow("http 503, no body")
-            << FakeHttpServer::reply(503, "text/html", "") << "answered with an error: Service Unavailable";
+            << FakeHttpServer::reply(503, "text/html", "") << "administrator.\nService Unavailable";
         QTest::newRow("http 500 fault")
             << FakeHttpServer::reply(500, "text/xml",
                                      soap("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Database is "
@@ -329,6 +320,17 @@ private slots:
         QString name = "a.txt";
         const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
         QVERIFY2(message.startsWith("Cannot read the WSDL at " + rio.wsdlLocation()), qPrintable(message));
+    }
+
+    void oversizedWsdlIsRefused()
+    {
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(THTTPRIO::MaxWsdlBytes + 1, ' ')));
+        QVERIFY(fake.startListening() > 0);
+        THTTPRIO rio;
+        rio.setWSDLLocation(fake.baseUrl() + "/wsdl");
+        QString name = "a.txt";
+        const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
+        QVERIFY2(message.contains("larger than 4 MB"), qPrintable(message));
     }
 
     void malformedRequestGetsAFaultAndTheServerGoesOn()
