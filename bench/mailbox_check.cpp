@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTreeWidget>
 #include <cstdio>
 #include <ctime>
@@ -57,6 +58,23 @@ double processCpuSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
 }
+
+class LoopStart : public QObject
+{
+public:
+    explicit LoopStart(QElapsedTimer *timer) : m_timer(timer) {}
+    double seconds = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (seconds == 0 && event->type() == QEvent::Paint &&
+            static_cast<QLabel *>(watched)->text().startsWith(QLatin1String("Messsage")))
+            seconds = m_timer->nsecsElapsed() / 1e9;
+        return false;
+    }
+
+private:
+    QElapsedTimer *m_timer;
+};
 
 void resetPeakRss()
 {
@@ -154,11 +172,16 @@ int main(int argc, char **argv)
         resetPeakRss();
         before = peakRssKb();
         QElapsedTimer timer;
+        // The first "Messsage n of count" painted: the end of connecting,
+        // logging in, STAT, LIST and UIDL, the start of the header loop.
+        LoopStart loopStart(&timer);
+        form.findChild<QLabel *>(QStringLiteral("StatusPanel1"))->installEventFilter(&loopStart);
         const double cpuBefore = processCpuSeconds();
         timer.start();
         form.findChild<QAction *>(QStringLiteral("CheckMail"))->trigger();
         oursSeconds = timer.nsecsElapsed() / 1e9;
         oursCpuSeconds = processCpuSeconds() - cpuBefore;
+        std::printf("  header loop started after %.2f s (connect, login, STAT, LIST, UIDL)\n", loopStart.seconds);
         rows = form.findChild<QTreeWidget *>(QStringLiteral("lvHeaders"))->topLevelItemCount();
         std::printf("  status: %s\n", qPrintable(form.statusText(1)));
     }
