@@ -98,8 +98,11 @@ server_port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.
 say "application server on https://127.0.0.1:$server_port (log: $work/server.log)"
 
 # The mailbox.
-mail_port=$("$root/scripts/mailbox-server.sh" start "$work/mailbox")
-say "POP3 mailbox on 127.0.0.1:$mail_port (user demo, password demo)"
+# With TLS: the mailbox uses STLS on the plain port and trusts the
+# certificate the script made for the server.
+mail_line=$("$root/scripts/mailbox-server.sh" start "$work/mailbox" --tls)
+read -r mail_port _ mail_cert <<<"$mail_line"
+say "POP3 mailbox on 127.0.0.1:$mail_port with STLS (user demo, password demo, certificate $mail_cert)"
 
 # Settings beside the programs, pointing at both. Only the keys the demo
 # needs change; the rest of Config.ini (comments, NavWidth) stays. "file" is
@@ -113,6 +116,8 @@ ServerName=127.0.0.1
 ServerPort=$mail_port
 ServerUser=demo
 ServerPassword=demo
+Security=starttls
+CAFile=$mail_cert
 INI
 
 if [ -z "$shots" ]; then

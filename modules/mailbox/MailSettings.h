@@ -14,6 +14,13 @@ public:
     int pop3Port = 110;
     QString pop3User;
     QString pop3Password;
+    // "none", "ssl" or "starttls" as written; checked when connecting.
+    QString pop3Security = QStringLiteral("none");
+    // PEM certificates trusted besides the system's; a relative path is
+    // taken from the directory of Mail.ini.
+    QString pop3CaFile;
+    // Seconds each wait for the server may last; 0 waits without limit.
+    int pop3ReadTimeout = 60;
     // Read and kept, used by nothing.
     QString smtpServer;
     int smtpPort = 25;
