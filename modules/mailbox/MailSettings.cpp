@@ -42,7 +42,7 @@ MailSettings MailSettings::load(const TIniFile &ini)
     s.pop3Password = ini.readString("Pop3", "ServerPassword", QString());
     s.pop3Security = ini.readString("Pop3", "Security", "none").trimmed();
     const QString caFile = ini.readString("Pop3", "CAFile", QString()).trimmed();
-    s.pop3CaFile = caFile.isEmpty() ? QString() : QFileInfo(fileName).absoluteDir().absoluteFilePath(caFile);
+    s.pop3CaFile = caFile.isEmpty() ? QString() : QFileInfo(ini.fileName()).absoluteDir().absoluteFilePath(caFile);
     s.pop3ReadTimeout = ini.readInteger("Pop3", "ReadTimeout", 60);
     s.smtpServer = ini.readString("Smtp", "ServerName", QString());
     s.smtpPort = portOf(ini.readString("Smtp", "ServerPort", "25"), 25);
