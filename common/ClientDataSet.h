@@ -10,9 +10,10 @@ class TSoapConnection;
 // A read-only client dataset over one data packet: rows in the server's
 // order, a cursor, fields by name without regard to case.
 //
-// open() fetches the provider whole through the remote server. Without a
-// remote server or provider name it reopens the packet last loaded with
-// loadFromDataPacket(), so tests can fill it without a server.
+// open() fetches the provider whole through the remote server, reading the
+// packet as it arrives. Without a remote server or provider name it reopens
+// the packet last loaded with loadFromDataPacket() (already read, so
+// reopening costs nothing), so tests can fill it without a server.
 class TClientDataSet : public QObject
 {
     Q_OBJECT
@@ -55,11 +56,13 @@ public:
     QVariant value(const QString &name) const;
 
 private:
-    const QVariant &current(const QString &name, const TDataField **field = nullptr) const;
+    // Column of the field on the current row; throws as the readers do.
+    int column(const QString &name, const TDataField **field = nullptr) const;
 
     TSoapConnection *m_remoteServer = nullptr;
     QString m_providerName;
-    QByteArray m_loadedPacket;
+    TDataPacket m_loadedPacket; // read once; reopening shares it
+    bool m_hasLoadedPacket = false;
     TDataPacket m_packet;
     int m_row = 0;
     bool m_active = false;

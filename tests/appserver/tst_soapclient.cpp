@@ -1,13 +1,16 @@
 #include "ClientDataSet.h"
 #include "DataPacketWriter.h"
 #include "Exception.h"
+#include "FailureOf.h"
 #include "FakeHttpServer.h"
 #include "HTTPRIO.h"
 #include "PictureLoader.h"
 #include "ServerProcess.h"
 #include "SoapConnection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
@@ -33,16 +36,6 @@ class TestSoapClient : public QObject
     ServerProcess m_server;
 
     QString dataAccessUrl(const QString &base) const { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
-
-    static QString failureOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
 private slots:
     void initTestCase()
@@ -223,6 +216,42 @@ private slots:
         QVERIFY(request.toLower().contains("soapaction: \"urn:midas-iappserversoap#as_getrecords\""));
         QVERIFY(request.contains(">prvMdChientSel</ProviderName>"));
         QVERIFY(request.contains(">-1</Count>"));
+    }
+
+    void replyOverTheLimitIsRefused()
+    {
+        RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        remote.conn.setMaxReplySize(16 * 1024);
+        const QString message = failureOf([&] { remote.cds.open(); });
+        QVERIFY2(message.contains("larger than the limit") && message.contains("MaxReplyMB"), qPrintable(message));
+        QVERIFY(!remote.cds.isActive());
+        remote.conn.setMaxReplySize(0); // back to the default
+        remote.cds.open();
+        QVERIFY(remote.cds.recordCount() > 0);
+    }
+
+    // A server that takes the request and then says nothing, and one that
+    // breaks off in the middle of its reply.
+    void silentOrBrokenServer()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        TSoapConnection conn;
+        conn.setURL(QString("http://127.0.0.1:%1/soap").arg(silent.serverPort()));
+        conn.setTimeout(300);
+        QElapsedTimer timer;
+        timer.start();
+        QString message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
+        QVERIFY2(message.contains("cannot be reached") && message.contains("no answer within 0.3 s"), qPrintable(message));
+        QVERIFY(timer.elapsed() < 10000);
+
+        QByteArray cut = FakeHttpServer::reply(200, "text/xml", QByteArray(4000, ' '));
+        cut.chop(1000);
+        FakeHttpServer fake(cut);
+        QVERIFY(fake.startListening() > 0);
+        conn.setURL(fake.baseUrl() + "/soap");
+        message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
+        QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
     }
 
     void killedServerIsReportedUnreachable()
