@@ -19,8 +19,9 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 1
 	@scripts/fuzz-smoke.sh
 
+# Every benchmark, then one table of their RESULT lines (bench/README.md).
 bench: build
-	@for b in $(BUILD)/bench-bin/*; do [ -x "$$b" ] && "$$b"; done
+	@BUILD=$(BUILD) scripts/bench.sh
 
 # The demo: server, mailbox and Brastel (on $DISPLAY, else under Xvfb with screenshots).
 demo: build

@@ -8,11 +8,34 @@ TClientDataSet::TClientDataSet(QObject *parent)
 {
 }
 
+TClientDataSet::~TClientDataSet()
+{
+    if (m_prefetched.valid())
+        m_prefetched.wait(); // it uses the connection, which may go with this dataset's owner
+}
+
+void TClientDataSet::prefetch()
+{
+    if (!m_remoteServer || m_providerName.isEmpty() || m_prefetched.valid())
+        return;
+    TSoapConnection *connection = m_remoteServer;
+    try {
+        connection->open(); // here, not on the fetching thread
+    } catch (const Exception &) {
+        return; // open() raises it where it can be shown
+    }
+    const QString provider = m_providerName;
+    m_prefetched = std::async(std::launch::async, [connection, provider] { return connection->fetchPacket(provider); });
+}
+
 void TClientDataSet::open()
 {
     if (m_active)
         return;
-    if (m_remoteServer && !m_providerName.isEmpty()) {
+    if (m_prefetched.valid()) {
+        std::future<TDataPacket> prefetched = std::move(m_prefetched);
+        m_packet = prefetched.get();
+    } else if (m_remoteServer && !m_providerName.isEmpty()) {
         m_packet = m_remoteServer->fetchPacket(m_providerName);
     } else if (m_hasLoadedPacket) {
         m_packet = m_loadedPacket;

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <future>
+
 class TSoapConnection;
 
 // A read-only client dataset over one data packet: rows in the server's
@@ -19,6 +21,7 @@ class TClientDataSet : public QObject
     Q_OBJECT
 public:
     explicit TClientDataSet(QObject *parent = nullptr);
+    ~TClientDataSet() override;
 
     void setRemoteServer(TSoapConnection *connection) { m_remoteServer = connection; }
     TSoapConnection *remoteServer() const { return m_remoteServer; }
@@ -28,6 +31,11 @@ public:
     // Throws Exception with the server's (or the packet's) message; the
     // dataset is then closed.
     void open();
+    // Puts the provider's request on the wire now, on a thread of its own,
+    // so that other work can go on meanwhile; the next open() takes its
+    // packet (or raises its error) instead of fetching again. Nothing
+    // happens without a remote server and provider.
+    void prefetch();
     void close();
     bool isActive() const { return m_active; }
 
@@ -64,6 +72,7 @@ private:
     TDataPacket m_loadedPacket; // read once; reopening shares it
     bool m_hasLoadedPacket = false;
     TDataPacket m_packet;
+    std::future<TDataPacket> m_prefetched;
     int m_row = 0;
     bool m_active = false;
 };

@@ -11,9 +11,7 @@ constexpr const char TSoapConnection::InterfaceId[];
 constexpr const char TSoapConnection::Namespace[];
 constexpr qint64 TSoapConnection::DefaultMaxReplySize;
 
-namespace {
-
-QByteArray getRecordsEnvelope(const QString &providerName, const TSoapConnection::Params &params)
+QByteArray TSoapConnection::getRecordsEnvelope(const QString &providerName, const Params &params)
 {
     const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
     const QString xsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
@@ -47,8 +45,6 @@ QByteArray getRecordsEnvelope(const QString &providerName, const TSoapConnection
     return body;
 }
 
-} // namespace
-
 TSoapConnection::TSoapConnection(QObject *parent)
     : QObject(parent)
 {
@@ -66,7 +62,8 @@ void TSoapConnection::open()
 void TSoapConnection::getRecordsInto(const QString &providerName, const Params &params,
                                      const std::function<void(const QByteArray &)> &sink)
 {
-    open();
+    if (!m_connected)
+        open();
     SoapTransfer::Request request;
     request.url = m_url;
     request.soapAction = QByteArray("\"") + Namespace + "#AS_GetRecords\"";

@@ -64,6 +64,9 @@ public:
     // dataset opens.
     TDataPacket fetchPacket(const QString &providerName, const Params &params = Params());
 
+    // The request that getRecords() posts.
+    static QByteArray getRecordsEnvelope(const QString &providerName, const Params &params = Params());
+
 private:
     // Sends AS_GetRecords and hands the decoded packet bytes to sink.
     void getRecordsInto(const QString &providerName, const Params &params,

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "PictureLoader.h"
 #include "RightsIndex.h"
+#include "StartupTrace.h"
 #include "TImageList.h"
 #include "TQuickButton.h"
 
@@ -167,6 +168,7 @@ void ModuleCatalogue::BuildModuleTree(QTreeWidget *tree, const QString &rights)
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("The module catalogue cannot be fetched: %1").arg(Exception::messageOf(e)));
     }
+    StartupTrace::mark("fetch");
     m_t.barImages->clear();
 
     for (ds->first(); !ds->eof(); ds->next()) {

@@ -79,9 +79,15 @@ void TDM::DataModuleCreate()
     m_navWidth = ini.readInteger(local, QStringLiteral("NavWidth"), DefaultNavWidth);
     m_navFongSize = ini.readInteger(local, QStringLiteral("NavFongSize"), DefaultNavFongSize);
 
+    // Megabytes; 0, a negative or an unreadable value keeps the default.
+    const int maxReplyMB = ini.readInteger(server, QStringLiteral("MaxReplyMB"), 0);
+    const qint64 maxReply = maxReplyMB > 0 ? qint64(maxReplyMB) << 20 : TSoapConnection::DefaultMaxReplySize;
+
     // The paths are appended as they stand: no separator is added or removed.
     SoapConn->close();
     SoapConn->setURL(m_url + m_fsvr);
+    SoapConn->setMaxReplySize(maxReply);
+    ThreadConn->setMaxReplySize(maxReply);
     mainHTTPRIO->setWSDLLocation(m_url + m_wsdl);
     IBDB->close();
     IBDB->setDatabaseName(m_dbFile);

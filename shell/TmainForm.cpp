@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"
+#include "StartupTrace.h"
 #include "Skin.h"
 #include "TDM.h"
 #include "TIBQuery.h"
@@ -123,11 +124,13 @@ void TmainForm::designLook()
 void TmainForm::FormCreate()
 {
     ErrorGuard::run([this] { ApplyClientInfo(); });
+    StartupTrace::mark("appearance");
     m_hook = new TKeyboardHook(this);
     m_controlRights.clear();
     ui->mainStaBar->setPanelText(0, QStringLiteral("欢迎 [") + m_user.welcomeHead() + QLatin1Char(':')
                                         + m_user.welcomeTail() + QStringLiteral("] 登录!"));
     ErrorGuard::run([this] { BuildModuleTree(); });
+    StartupTrace::mark("tree");
     Skin::adopt(ui->mnToolBar); // the buttons; the bar's own sheet keeps them white
     createHost();
     // Buttons made before a failing build count too.

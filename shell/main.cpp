@@ -1,4 +1,5 @@
 #include "ProgramStart.h"
+#include "StartupTrace.h"
 #include "TDM.h"
 #include "TerminationSignals.h"
 #include "TmainForm.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     TerminationSignals::closeWindowsOnSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brastel"));
+    StartupTrace::mark("qt");
 
     TDM dm;
     ProgramStart start(&dm);
