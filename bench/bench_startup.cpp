@@ -162,7 +162,8 @@ int main(int argc, char **argv)
     const char *const phases[][2] = {
         {"qt", "process and Qt start"},
         {"signin", "login plug-in and sign-in"},
-        {"appearance", "main window, database attach and appearance row"},
+        {"window", "main window made"},
+        {"appearance", "database attach and appearance row"},
         {"fetch", "catalogue fetch and parse"},
         {"tree", "tree, icons and bar"},
         {"shown", "show and first paint"},

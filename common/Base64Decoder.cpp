@@ -38,8 +38,29 @@ bool Base64Decoder::feedChars(const Char *text, int size, QByteArray *out)
     char *dst = out->data() + start;
     quint32 acc = m_acc;
     int bits = m_bits;
-    for (int i = 0; i < size; ++i) {
-        const unsigned c = code(text[i]);
+    int i = 0;
+    while (i < size) {
+        // Whole groups of four alphabet characters, while no group is split:
+        // the common case, four table reads and three bytes out.
+        if (bits == 0 && m_pads == 0) {
+            for (; i + 4 <= size; i += 4) {
+                const unsigned c0 = code(text[i]), c1 = code(text[i + 1]), c2 = code(text[i + 2]),
+                               c3 = code(text[i + 3]);
+                if ((c0 | c1 | c2 | c3) >= 128)
+                    break;
+                const signed char v0 = Table[c0], v1 = Table[c1], v2 = Table[c2], v3 = Table[c3];
+                if ((v0 | v1 | v2 | v3) < 0)
+                    break; // padding, whitespace or a stray character: one at a time below
+                const quint32 group = quint32(v0) << 18 | quint32(v1) << 12 | quint32(v2) << 6 | quint32(v3);
+                dst[0] = char(group >> 16);
+                dst[1] = char(group >> 8);
+                dst[2] = char(group);
+                dst += 3;
+            }
+            if (i >= size)
+                break;
+        }
+        const unsigned c = code(text[i++]);
         const signed char v = c < 128 ? Table[c] : Invalid;
         if (v >= 0) {
             if (m_pads) {

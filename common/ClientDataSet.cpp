@@ -11,7 +11,7 @@ TClientDataSet::TClientDataSet(QObject *parent)
 TClientDataSet::~TClientDataSet()
 {
     if (m_prefetched.valid())
-        m_prefetched.wait(); // it uses the connection, which may go with this dataset's owner
+        m_prefetched.wait(); // bounded by the connection's time-out
 }
 
 void TClientDataSet::prefetch()
@@ -20,12 +20,23 @@ void TClientDataSet::prefetch()
         return;
     TSoapConnection *connection = m_remoteServer;
     try {
-        connection->open(); // here, not on the fetching thread
+        connection->open();
     } catch (const Exception &) {
         return; // open() raises it where it can be shown
     }
-    const QString provider = m_providerName;
-    m_prefetched = std::async(std::launch::async, [connection, provider] { return connection->fetchPacket(provider); });
+    // The fetching thread works on its own copy of the settings, so the
+    // connection may go while it runs.
+    const QString url = connection->url(), caFile = connection->caFile(), provider = m_providerName;
+    const int timeout = connection->timeout();
+    const qint64 maxReply = connection->maxReplySize();
+    m_prefetched = std::async(std::launch::async, [=] {
+        TSoapConnection own;
+        own.setURL(url);
+        own.setCaFile(caFile);
+        own.setTimeout(timeout);
+        own.setMaxReplySize(maxReply);
+        return own.fetchPacket(provider);
+    });
 }
 
 void TClientDataSet::open()

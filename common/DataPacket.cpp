@@ -10,8 +10,12 @@ TDataPacket::TDataPacket()
 
 TDataPacket TDataPacket::parse(const QByteArray &xml)
 {
+    // In pieces: the XML reader turns all it is given into UTF-16 at once,
+    // which for a whole packet would double it twice over.
+    constexpr int Piece = 1 << 20;
     TDataPacketReader reader;
-    reader.addData(xml);
+    for (int at = 0; at < xml.size(); at += Piece)
+        reader.addData(QByteArray::fromRawData(xml.constData() + at, qMin(Piece, xml.size() - at)));
     return reader.finish();
 }
 

@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "ClientDataSet.h"
 #include "ErrorGuard.h"
 #include "LoginPlugin.h"
 #include "StartupTrace.h"
@@ -21,5 +22,9 @@ TmainForm *ProgramStart::signIn()
     StartupTrace::mark("signin");
     if (m_failed || !m_user.signedIn())
         return nullptr;
+    // The catalogue request goes on the wire now and is read while the main
+    // window is made and the appearance row applied; the tree build takes
+    // its packet (or its error) in its usual place.
+    m_dm->cdsMdChientSel->prefetch();
     return new TmainForm(m_dm, m_user);
 }

@@ -37,6 +37,7 @@ TmainForm::TmainForm(TDM *dm, const SignInRecord &user, QWidget *parent)
 {
     ui->setupUi(this);
     designLook();
+    StartupTrace::mark("window");
     FormCreate();
     // The caller shows the window; FormShow runs then.
 }

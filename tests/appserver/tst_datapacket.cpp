@@ -1,3 +1,4 @@
+#include "Base64Decoder.h"
 #include "Base64Text.h"
 #include "ClientDataSet.h"
 #include "DataPacketReader.h"
@@ -349,6 +350,34 @@ private slots:
             QCOMPARE(out, QByteArray::fromBase64(text.toLatin1()));
             QVERIFY(!out.isNull());
         }
+    }
+
+    // Split anywhere, with line breaks anywhere, the pieces decode to the bytes.
+    void base64InPieces()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += char((i * 73 + 11) & 0xFF);
+        for (int step : {0, 5, 7, 76}) {
+            QByteArray text = bytes.toBase64();
+            for (int at = step; step && at < text.size(); at += step + 2)
+                text.insert(at, "\r\n");
+            const QString wide = QString::fromLatin1(text);
+            for (int cut = 0; cut <= text.size(); ++cut) {
+                Base64Decoder narrow, utf16;
+                QByteArray a, b;
+                QVERIFY(narrow.feed(text.constData(), cut, &a));
+                QVERIFY(narrow.feed(text.constData() + cut, text.size() - cut, &a));
+                QVERIFY(utf16.feed(wide.constData(), cut, &b));
+                QVERIFY(utf16.feed(wide.constData() + cut, wide.size() - cut, &b));
+                QCOMPARE(a, bytes);
+                QCOMPARE(b, bytes);
+            }
+        }
+        Base64Decoder spent;
+        QByteArray out;
+        QVERIFY(!spent.feed("QUJD*", 5, &out));
+        QVERIFY(!spent.feed("QUJD", 4, &out)); // invalid for good
     }
 
     void writerRejectsMisuse()

@@ -254,6 +254,33 @@ private slots:
         QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
     }
 
+    // A prefetched packet is what open() reads, once; its failure is raised
+    // by open(), as a fetch there would raise it.
+    void prefetchIsTakenByTheNextOpen()
+    {
+        RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        remote.cds.open();
+        const int rows = remote.cds.recordCount();
+        remote.cds.close();
+        remote.cds.prefetch();
+        remote.cds.open();
+        QCOMPARE(remote.cds.recordCount(), rows);
+
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        RemoteDataSet gone(dataAccessUrl(server.baseUrl()), "prvMdChientSel");
+        server.kill();
+        gone.cds.prefetch();
+        const QString message = failureOf([&] { gone.cds.open(); });
+        QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
+        QVERIFY(!gone.cds.isActive());
+
+        // Dropped unread: the dataset waits for its fetch.
+        auto owner = std::make_unique<RemoteDataSet>(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        owner->cds.prefetch();
+        owner.reset();
+    }
+
     void killedServerIsReportedUnreachable()
     {
         ServerProcess server;
