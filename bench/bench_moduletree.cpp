@@ -136,6 +136,8 @@ double runBaseline(TClientDataSet &ds, const QVector<bool> &node, int *nodes)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // widgets, never shown: no display needed
     QApplication app(argc, argv);
     const long before = processStatusKb("VmRSS:");
     const Catalogue c = makeCatalogue();

@@ -16,6 +16,8 @@ ProgramStart::ProgramStart(TDM *dm)
 
 TmainForm *ProgramStart::signIn()
 {
+    // The database is first used after the sign-in; the engine starts meanwhile.
+    m_dm->warmUpDatabase();
     m_failed = !ErrorGuard::run([this] {
         LoginPlugin::RunLoginPlugin(QString::fromLatin1(LoginPluginName), m_dm->programDir(), m_dm->SoapConn, m_user);
     });

@@ -2,6 +2,7 @@
 
 #include "ClientDataSet.h"
 #include "DbNames.h"
+#include "FirebirdEnvironment.h"
 #include "HTTPRIO.h"
 #include "IniFile.h"
 #include "LibraryPath.h"
@@ -55,7 +56,31 @@ TDM::TDM(const QString &programDir, QObject *parent)
     DataModuleCreate();
 }
 
-TDM::~TDM() = default;
+TDM::~TDM()
+{
+    if (m_warmUp.valid())
+        m_warmUp.wait();
+}
+
+void TDM::warmUpDatabase()
+{
+    if (m_warmUp.valid())
+        return;
+    FirebirdEnvironment::prepare(); // process-wide settings: here, not on the other thread
+    const QStringList params = IBDB->params();
+    const QString file = m_dbFile;
+    m_warmUp = std::async(std::launch::async, [params, file] {
+        TIBDatabase db;
+        db.params() = params;
+        db.setDatabaseName(file);
+        db.setSQLDialect(3);
+        try {
+            db.open();
+        } catch (const std::exception &) {
+            // the real attach reports it
+        }
+    });
+}
 
 QString TDM::configFile() const
 {
