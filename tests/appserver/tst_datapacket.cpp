@@ -304,6 +304,28 @@ private slots:
         }
     }
 
+    // The result is handed on while it arrives, never gathered whole.
+    void soapResultStreams()
+    {
+        const QByteArray payload(300 * 1024, 'x');
+        const QByteArray reply = "<soap:Envelope xmlns:soap=\"urn:s\"><soap:Body><R><return>" + payload.toBase64()
+                                 + "</return></R></soap:Body></soap:Envelope>";
+        int calls = 0, largest = 0;
+        qint64 decoded = 0;
+        SoapReplyReader reader([&](const QByteArray &bytes) {
+            ++calls;
+            largest = qMax(largest, bytes.size());
+            decoded += bytes.size();
+        });
+        const int piece = 4096;
+        for (int at = 0; at < reply.size(); at += piece)
+            reader.addData(reply.mid(at, piece));
+        reader.finish();
+        QCOMPARE(decoded, qint64(payload.size()));
+        QVERIFY2(largest <= piece, qPrintable(QString::number(largest)));
+        QVERIFY(calls >= payload.size() / piece);
+    }
+
     void soapReplyThatIsNot_data()
     {
         QTest::addColumn<QByteArray>("reply");
