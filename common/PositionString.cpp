@@ -4,6 +4,8 @@
 #include "Exception.h"
 #include "IniFile.h"
 
+#include <QCoreApplication>
+
 namespace PositionString {
 
 QString format(int left, int top, int width, int height)
@@ -24,7 +26,7 @@ bool parse(const QString &text, QRect *bounds)
     int v[4];
     for (int i = 0; i < 4; ++i) {
         if (!TIniFile::parseDecimal(items.at(i), &v[i]))
-            throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(items.at(i)));
+            throw Exception(QCoreApplication::translate("PositionString", "'%1' is not a valid integer value").arg(items.at(i)));
     }
     if (bounds)
         *bounds = QRect(v[0], v[1], v[2], v[3]);

@@ -1,15 +1,14 @@
 #include "SoapTransfer.h"
 
-#include "ErrorText.h"
 #include "Exception.h"
+#include "SoapFault.h"
 #include "SoapReplyReader.h"
-#include "TlsTrust.h"
+#include "TlsErrorCollector.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
 
@@ -20,9 +19,7 @@ namespace {
 // What the transfer thread found, read by the caller once it has ended.
 struct Outcome
 {
-    QString failure;         // set: raise it as it is
-    QList<QSslError> sslErrors;
-    QSslCertificate peer;
+    QString failure; // set: raise it as it is
     bool timedOut = false, tooLarge = false, gotStatus = false;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorString;
@@ -38,9 +35,10 @@ void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &
     QNetworkRequest request{QUrl(r.url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", r.soapAction);
-    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
-        request.setSslConfiguration(TlsTrust::clientConfiguration(r.caFile));
+    TlsErrorCollector tls(r.caFile);
+    tls.prepare(request);
     QNetworkReply *reply = manager.post(request, r.envelope);
+    tls.watch(reply);
     reply->setReadBufferSize(4 * ChunkSize);
     QEventLoop loop;
     QTimer silence;
@@ -79,10 +77,6 @@ void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &
     });
     QObject::connect(reply, &QNetworkReply::readyRead, read);
     QObject::connect(reply, &QNetworkReply::uploadProgress, [&] { silence.start(); });
-    QObject::connect(reply, &QNetworkReply::sslErrors, [&](const QList<QSslError> &errors) {
-        out.sslErrors = errors;
-        out.peer = reply->sslConfiguration().peerCertificate();
-    });
     QObject::connect(&silence, &QTimer::timeout, [&] {
         out.timedOut = true;
         stop();
@@ -101,6 +95,15 @@ void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &
     out.error = reply->error();
     out.errorString = reply->errorString();
     delete reply;
+    // A refused handshake, or a TLS server hanging up on plain HTTP: no
+    // HTTP status then.
+    if (out.failure.isEmpty() && !out.tooLarge && !out.timedOut && !out.gotStatus) {
+        try {
+            tls.raiseIfFailed(r.url, out.error, out.errorString);
+        } catch (const Exception &e) {
+            out.failure = e.message();
+        }
+    }
 }
 
 } // namespace
@@ -129,20 +132,12 @@ void SoapTransfer::run(const Request &request, SoapReplyReader &reader)
                            "Raise \"MaxReplyMB\" in section \"Server\" of Config.ini if such replies are expected.")
                             .arg(address)
                             .arg(request.maxReplySize / (1024 * 1024)));
-    if (!out.sslErrors.isEmpty() || out.error == QNetworkReply::SslHandshakeFailedError)
-        throw Exception(ErrorText::withCause(
-            tr("The application server at %1 cannot be reached securely: the connection was refused because the "
-               "server's certificate is not trusted. Ask the administrator for the right certificate file.")
-                .arg(address),
-            out.sslErrors.isEmpty() ? out.errorString : TlsTrust::describeFailure(out.sslErrors, out.peer)));
     if (out.timedOut)
-        throw Exception(tr("The application server at %1 cannot be reached: no answer within %2 s")
-                            .arg(address)
-                            .arg(request.timeoutMs / 1000.0));
+        SoapFault::raiseUnreachable(address, tr("no answer within %1 s").arg(request.timeoutMs / 1000.0));
     // Refused, reset, closed before the whole reply came: the network's fault.
     const bool transport = out.error > QNetworkReply::NoError && out.error < QNetworkReply::ProxyConnectionRefusedError;
     if (!out.gotStatus || transport)
-        throw Exception(tr("The application server at %1 cannot be reached: %2").arg(address, out.errorString));
+        SoapFault::raiseUnreachable(address, out.errorString);
 
     reader.finish();
     if (reader.isFault())
@@ -150,14 +145,12 @@ void SoapTransfer::run(const Request &request, SoapReplyReader &reader)
                             ? tr("The application server at %1 answered with a fault (%2) without a message")
                                   .arg(address, reader.faultCode().trimmed())
                             : reader.faultString().trimmed());
+    const QString status = out.reason.isEmpty() ? QString::number(out.status) : out.reason;
     if (!reader.isSoap()) {
         if (out.status >= 400 && reader.isEmptyReply())
-            throw Exception(tr("The application server at %1 answered with an error: %2")
-                                .arg(address, out.reason.isEmpty() ? QString::number(out.status) : out.reason));
-        throw Exception(tr("The reply of the application server at %1 is not a SOAP message: %2")
-                            .arg(address, reader.notSoapReason()));
+            SoapFault::raiseHttpError(address, status);
+        SoapFault::raiseNotSoap(address, reader.notSoapReason());
     }
     if (out.status >= 400)
-        throw Exception(tr("The application server at %1 answered with an error: %2")
-                            .arg(address, out.reason.isEmpty() ? QString::number(out.status) : out.reason));
+        SoapFault::raiseHttpError(address, status);
 }

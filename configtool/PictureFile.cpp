@@ -1,23 +1,23 @@
 #include "PictureFile.h"
 
 #include "ErrorBox.h"
+#include "ErrorText.h"
 #include "Exception.h"
+#include "JpegCheck.h"
 #include "PictureLoader.h"
 #include "TOpenDialog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 namespace PictureFile {
 
 namespace {
-// The JPEG reader fills a cut-off picture with grey and only warns; a file
-// without its end-of-image marker is truncated. Inside the data a 0xFF byte
-// is always followed by 0x00, so the marker cannot appear by chance there.
+// Judged by decoding: see JpegCheck.
 bool jpegIsComplete(const QByteArray &bytes)
 {
-    const int from = qMax(0, bytes.size() - 64);
-    return bytes.indexOf("\xFF\xD9", from) >= 0;
+    return JpegCheck::isComplete(bytes);
 }
 } // namespace
 
@@ -42,16 +42,19 @@ QByteArray read(const QString &fileName, Kind kind)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
+        throw Exception(ErrorText::withCause(
+            QCoreApplication::translate("PictureFile", "The picture file \"%1\" cannot be opened. Check that it exists and may be read.")
+                .arg(fileName),
+            file.errorString()));
     const QByteArray bytes = file.readAll();
     if (kind == Kind::Bmp && !PictureLoader::tryBmp(bytes, nullptr))
-        throw Exception(QStringLiteral("\"%1\" is not a valid bitmap").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not a valid bitmap. Choose another picture.").arg(fileName));
     if (kind == Kind::Jpeg && !PictureLoader::tryJpeg(bytes, nullptr))
-        throw Exception(QStringLiteral("\"%1\" is not valid JPEG data").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not valid JPEG data. Choose another picture.").arg(fileName));
     if (kind == Kind::Jpeg && !jpegIsComplete(bytes))
-        throw Exception(QStringLiteral("\"%1\" is truncated: the JPEG data has no end").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is cut short: the JPEG data has no end. Choose a complete picture.").arg(fileName));
     if (kind == Kind::Other)
-        throw Exception(QStringLiteral("\"%1\" is neither a bitmap nor a JPEG file").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.").arg(fileName));
     return bytes;
 }
 

@@ -2,11 +2,13 @@
 #include "ui_TsubMainForm.h"
 
 #include "ErrorGuard.h"
+#include "PictureClearButton.h"
 #include "PictureFile.h"
 #include "PictureLoader.h"
 #include "TDM.h"
 #include "TOpenDialog.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -49,8 +51,23 @@ TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
     for (int i = 0; i < m_modes.size(); ++i)
         connect(m_modes.at(i).box, QOverload<int>::of(&QComboBox::activated), this,
                 [this, i] { ComboBoxChange(i); });
-    for (int i = 0; i < m_pictures.size(); ++i)
-        connect(m_pictures.at(i).button, &QPushButton::clicked, this, [this, i] { PictureButtonClick(i); });
+    for (int i = 0; i < m_pictures.size(); ++i) {
+        const PictureRow &picture = m_pictures.at(i);
+        connect(picture.button, &QPushButton::clicked, this, [this, i] { PictureButtonClick(i); });
+        // "清除" right of the preview, in the picture's own group.
+        auto *grid = static_cast<QGridLayout *>(picture.button->parentWidget()->layout());
+        auto *clear = new PictureClearButton(m_dm, picture.button, pictureStatement(picture.column), grid, 5);
+        connect(clear, &PictureClearButton::cleared, this, [picture] {
+            picture.path->clear();
+            picture.preview->clear();
+        });
+        m_clearButtons << clear;
+    }
+}
+
+QString TsubMainForm::pictureStatement(const char *column)
+{
+    return QStringLiteral("Update CLIENT_INFO Set %1 = :bico where id=:sid").arg(QLatin1String(column));
 }
 
 TsubMainForm::~TsubMainForm() = default;
@@ -160,9 +177,7 @@ void TsubMainForm::PictureButtonClick(int row)
         QByteArray blob;
         if (!PictureFile::choose(*m_openBmp, &blob))
             return;
-        m_dm->updateColumn(QStringLiteral("Update CLIENT_INFO Set %1 = :bico where id=:sid")
-                               .arg(QLatin1String(picture.column)),
-                           QStringLiteral("bico"), blob);
+        m_dm->updateColumn(pictureStatement(picture.column), QStringLiteral("bico"), blob);
         picture.path->setText(m_openBmp->fileName());
         showPreview(picture.preview, blob);
     });

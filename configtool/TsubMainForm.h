@@ -9,6 +9,7 @@
 
 class TDM;
 class TOpenDialog;
+class PictureClearButton;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -29,6 +30,8 @@ public:
     ~TsubMainForm() override;
 
     Ui::TsubMainForm *ui() const { return m_ui.get(); }
+    // "清除" of the eight pictures, in the order of their browse buttons.
+    QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
     // The ten top-bar controls that CheckBox1 switches together.
     QVector<QWidget *> topBarControls() const;
 
@@ -57,6 +60,7 @@ private:
         const char *column;
     };
 
+    static QString pictureStatement(const char *column);
     void writeFlag(const char *column, const QVariant &value);
     void stateNormal();
     void stateMaximised();
@@ -75,4 +79,5 @@ private:
     TDM *m_dm;
     QVector<PictureRow> m_pictures;
     QVector<ModeRow> m_modes;
+    QVector<PictureClearButton *> m_clearButtons;
 };

@@ -1,17 +1,24 @@
 #include "ErrorGuard.h"
 #include "FirebirdEnvironment.h"
+#include "GuiStart.h"
 #include "LibraryPath.h"
 #include "OvidoProgram.h"
 #include "TerminationSignals.h"
 #include "TmainForm.h"
+#include "Translations.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const int early = GuiStart::prepare(
+        argc, argv, "ovido", QT_TRANSLATE_NOOP("GuiStart", "Ovido, the appearance configuration tool of the Tremlin desktop."));
+    if (early >= 0)
+        return early;
     TerminationSignals::closeWindowsOnSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ovido"));
+    Translations::install();
     // The shared-file mode of the engine must be set before the first connection.
     ErrorGuard::run([] { FirebirdEnvironment::prepare(); });
     OvidoProgram program(LibraryPath::programDir());

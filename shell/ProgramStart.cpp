@@ -24,9 +24,11 @@ TmainForm *ProgramStart::signIn()
     StartupTrace::mark("signin");
     if (m_failed || !m_user.signedIn())
         return nullptr;
-    // The catalogue request goes on the wire now and is read while the main
-    // window is made and the appearance row applied; the tree build takes
-    // its packet (or its error) in its usual place.
+    m_dm->followSignInAddress();
+    // The catalogue request goes on the wire now, to the address the
+    // sign-in settled on, and is read while the main window is made and the
+    // appearance row applied; the tree build takes its packet (or its
+    // error) in its usual place.
     m_dm->cdsMdChientSel->prefetch();
     return new TmainForm(m_dm, m_user);
 }

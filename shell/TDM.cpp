@@ -13,9 +13,6 @@
 
 #include <QCoreApplication>
 
-constexpr const char TDM::DefaultUrl[];
-constexpr const char TDM::DefaultFsvr[];
-constexpr const char TDM::DefaultWsdl[];
 constexpr const char TDM::CatalogueProvider[];
 constexpr const char TDM::InfoStatement[];
 
@@ -99,6 +96,7 @@ void TDM::DataModuleCreate()
     m_url = ini.readString(server, QStringLiteral("url"), QString::fromLatin1(DefaultUrl));
     m_fsvr = ini.readString(server, QStringLiteral("fsvr"), QString::fromLatin1(DefaultFsvr));
     m_wsdl = ini.readString(server, QStringLiteral("wsdl"), QString::fromLatin1(DefaultWsdl));
+    m_caFile = ini.readString(server, QStringLiteral("CAFile"), QString());
     m_dbPassword = ini.readString(local, QStringLiteral("pwd"), QString::fromLatin1(DbNames::DefaultPassword));
     m_dbFile = ini.readString(local, QStringLiteral("file"), m_programDir + QString::fromLatin1(DbNames::DefaultFile));
     m_navWidth = ini.readInteger(local, QStringLiteral("NavWidth"), DefaultNavWidth);
@@ -114,9 +112,21 @@ void TDM::DataModuleCreate()
     SoapConn->setMaxReplySize(maxReply);
     ThreadConn->setMaxReplySize(maxReply);
     mainHTTPRIO->setWSDLLocation(m_url + m_wsdl);
+    // Certificates trusted for "https://" besides the system's store.
+    SoapConn->setCaFile(m_caFile);
+    mainHTTPRIO->setCaFile(m_caFile);
     IBDB->close();
     IBDB->setDatabaseName(m_dbFile);
     IBDB->params() << QStringLiteral("password=") + m_dbPassword;
+}
+
+void TDM::followSignInAddress()
+{
+    const QString address = SoapConn->url();
+    if (address == m_url + m_fsvr || !address.endsWith(m_fsvr))
+        return;
+    m_url = address.left(address.size() - m_fsvr.size());
+    mainHTTPRIO->setWSDLLocation(m_url + m_wsdl);
 }
 
 void TDM::mainHTTPRIOHTTPWebNode1PostingData(qint64, qint64)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerDefaults.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,9 +22,9 @@ class TDM : public QObject
     Q_OBJECT
 public:
     // Defaults of Config.ini.
-    static constexpr const char DefaultUrl[] = "http://127.0.0.1:8181";
-    static constexpr const char DefaultFsvr[] = "/tremlinSvr.dll/soap/ISoapDM";
-    static constexpr const char DefaultWsdl[] = "/tremlinsvr.dll/wsdl/ITremlinSvr";
+    static constexpr const char *DefaultUrl = ServerDefaults::Url;
+    static constexpr const char *DefaultFsvr = ServerDefaults::Fsvr;
+    static constexpr const char *DefaultWsdl = ServerDefaults::Wsdl;
     static constexpr int DefaultNavWidth = 230;
     static constexpr int DefaultNavFongSize = 25;
     static constexpr const char CatalogueProvider[] = "prvMdChientSel";
@@ -48,6 +50,7 @@ public:
     int navFongSize() const { return m_navFongSize; }
     const QString &dbFile() const { return m_dbFile; }
     const QString &dbPassword() const { return m_dbPassword; }
+    const QString &caFile() const { return m_caFile; } // "Server"/"CAFile", empty when absent
     QString configFile() const;
 
     // Attaches to the local database once on a thread of its own and lets
@@ -59,6 +62,9 @@ public:
 public slots:
     // Reads Config.ini and sets the addresses; runs once, from the constructor.
     void DataModuleCreate();
+    // The login plug-in may point SoapConn at another server (its "设置"):
+    // the invoker and the modules' base address follow the connection.
+    void followSignInAddress();
     // Keeps the windows answering while the invoker sends a request.
     void mainHTTPRIOHTTPWebNode1PostingData(qint64 sent, qint64 total);
 
@@ -67,6 +73,7 @@ private:
     QString m_url;
     QString m_fsvr;
     QString m_wsdl;
+    QString m_caFile;
     QString m_dbPassword;
     QString m_dbFile;
     int m_navWidth = DefaultNavWidth;

@@ -40,16 +40,23 @@ void TImage::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+QImage TImage::scaledForDevice(const QImage &picture, const QSize &logicalSize, qreal devicePixelRatio)
+{
+    const QSize pixels = (QSizeF(logicalSize) * devicePixelRatio).toSize();
+    QImage scaled = pixels == picture.size() ? picture
+                                             : picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatio);
+    return scaled;
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
     const QRect r = pictureRect();
     if (r.isEmpty())
         return;
-    if (m_scaled.size() != r.size()) {
-        m_scaled = r.size() == m_picture.size()
-                       ? m_picture
-                       : m_picture.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    const qreal dpr = devicePixelRatioF();
+    if (m_scaled.devicePixelRatio() != dpr || m_scaled.size() != (QSizeF(r.size()) * dpr).toSize())
+        m_scaled = scaledForDevice(m_picture, r.size(), dpr);
     QPainter p(this);
     p.drawImage(r.topLeft(), m_scaled);
 }

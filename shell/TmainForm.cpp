@@ -284,6 +284,13 @@ bool TmainForm::eventFilter(QObject *watched, QEvent *event)
         placeCloseButton();
         return false;
     }
+    // The module fills the panel whatever changed its size: the splitter,
+    // F3, maximising, resizing the window.
+    if (event->type() == QEvent::Resize && watched == ui->pShowForm) {
+        if (m_host)
+            ModuleHost::FitModuleForm(m_host->hostedForm(), ui->pShowForm);
+        return false;
+    }
     if (!isTopBarPart(watched))
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);

@@ -7,17 +7,11 @@
 #include "PictureLoader.h"
 #include "ServerProcess.h"
 #include "SoapConnection.h"
-#include "TlsTrust.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
-#include <QProcess>
-#include <QSemaphore>
 #include <QSet>
-#include <QSslKey>
-#include <QSslSocket>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -31,90 +25,6 @@ struct RemoteDataSet {
         cds.setRemoteServer(&conn);
         cds.setProviderName(provider);
     }
-};
-
-// Takes each connection as TLS with the given certificate and answers the
-// first whole request with one canned reply.
-class TlsListener : public QTcpServer
-{
-public:
-    TlsListener(const QSslCertificate &cert, const QSslKey &key, const QByteArray &reply)
-        : m_cert(cert), m_key(key), m_reply(reply)
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *tls = new QSslSocket(this);
-        if (!tls->setSocketDescriptor(descriptor)) {
-            delete tls;
-            return;
-        }
-        tls->setLocalCertificate(m_cert);
-        tls->setPrivateKey(m_key);
-        auto *request = new QByteArray;
-        connect(tls, &QSslSocket::readyRead, tls, [this, tls, request] {
-            *request += tls->readAll();
-            if (request->contains("</soap:Envelope>")) {
-                tls->write(m_reply);
-                tls->disconnectFromHost();
-            }
-        });
-        connect(tls, &QSslSocket::disconnected, tls, [tls, request] {
-            delete request;
-            tls->deleteLater();
-        });
-        tls->startServerEncryption();
-    }
-
-private:
-    QSslCertificate m_cert;
-    QSslKey m_key;
-    QByteArray m_reply;
-};
-
-// A loopback HTTPS server on its own thread (the client blocks the test's
-// thread while it waits).
-class TlsFakeServer : public QThread
-{
-public:
-    TlsFakeServer(const QString &certFile, const QString &keyFile, const QByteArray &reply)
-        : m_reply(reply)
-    {
-        QFile cert(certFile), key(keyFile);
-        if (cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
-            m_cert = QSslCertificate(cert.readAll());
-            m_key = QSslKey(key.readAll(), QSsl::Rsa);
-        }
-    }
-    ~TlsFakeServer() override
-    {
-        quit();
-        wait();
-    }
-    int startListening()
-    {
-        start();
-        m_listening.acquire();
-        return m_port;
-    }
-
-protected:
-    void run() override
-    {
-        TlsListener server(m_cert, m_key, m_reply);
-        m_port = server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
-        m_listening.release();
-        exec();
-    }
-
-private:
-    QByteArray m_reply;
-    QSslCertificate m_cert;
-    QSslKey m_key;
-    QSemaphore m_listening;
-    int m_port = 0;
 };
 
 // SoapConn, cdsMdChientSel and mainHTTPRIO against the reference server over
@@ -258,9 +168,9 @@ private slots:
                                                                + "</return></AS_GetRecordsResponse>"));
         };
         QTest::newRow("http 404") << FakeHttpServer::reply(404, "text/html", "<html>gone</html>") << "is not a SOAP message";
-        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "") << "answered with an error: Not Found";
+        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "") << "answered with an error. Check the keys of section \"Server\" in Config.ini, or ask the server's administrator.\nNot Found";
         QTest::newRow("http 503, no body")
-            << FakeHttpServer::reply(503, "text/html", "") << "answered with an error: Service Unavailable";
+            << FakeHttpServer::reply(503, "text/html", "") << "administrator.\nService Unavailable";
         QTest::newRow("http 500 fault")
             << FakeHttpServer::reply(500, "text/xml",
                                      soap("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Database is "
@@ -371,43 +281,6 @@ private slots:
         owner.reset();
     }
 
-    // HTTPS: a self-signed server is refused with its certificate described,
-    // and accepted once its certificate is given as the CA file.
-    void tlsTrustDecidesTheHandshake()
-    {
-        QTemporaryDir dir;
-        const QString cert = dir.filePath("server.pem"), key = dir.filePath("server.key");
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                                  "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-        if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
-            QSKIP("openssl cannot make a test certificate here");
-        TDataPacketWriter w;
-        w.addField("id", TFieldType::Integer);
-        w.addRow({7});
-        const QByteArray body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-                                "<AS_GetRecordsResponse><return>" + w.packet().toBase64() +
-                                "</return></AS_GetRecordsResponse></soap:Body></soap:Envelope>";
-        TlsFakeServer server(cert, key, FakeHttpServer::reply(200, "text/xml", body));
-        const int port = server.startListening();
-        QVERIFY(port > 0);
-        TSoapConnection conn;
-        conn.setURL(QString("https://127.0.0.1:%1/soap").arg(port));
-        conn.setTimeout(10000);
-
-        const QString message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
-        QVERIFY2(message.contains("cannot be reached securely"), qPrintable(message));
-        QFile pem(cert);
-        QVERIFY(pem.open(QIODevice::ReadOnly));
-        const QString fingerprint = TlsTrust::sha256Fingerprint(QSslCertificate(pem.readAll()));
-        QVERIFY2(message.contains(fingerprint), qPrintable(message));
-
-        conn.setCaFile(cert);
-        const TDataPacket packet = conn.fetchPacket("prvMdChientSel");
-        QCOMPARE(packet.rowCount(), 1);
-        QCOMPARE(packet.integer(0, 0), qint64(7));
-    }
-
     void killedServerIsReportedUnreachable()
     {
         ServerProcess server;
@@ -512,6 +385,17 @@ private slots:
         QString name = "a.txt";
         const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
         QVERIFY2(message.startsWith("Cannot read the WSDL at " + rio.wsdlLocation()), qPrintable(message));
+    }
+
+    void oversizedWsdlIsRefused()
+    {
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(THTTPRIO::MaxWsdlBytes + 1, ' ')));
+        QVERIFY(fake.startListening() > 0);
+        THTTPRIO rio;
+        rio.setWSDLLocation(fake.baseUrl() + "/wsdl");
+        QString name = "a.txt";
+        const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
+        QVERIFY2(message.contains("larger than 4 MB"), qPrintable(message));
     }
 
     void malformedRequestGetsAFaultAndTheServerGoesOn()

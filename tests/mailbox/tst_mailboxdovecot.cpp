@@ -97,7 +97,7 @@ void TestMailboxDovecot::checkRetrieveDeleteCheckAgain()
     QCOMPARE(subjects(form), (QStringList{"Plain message", QString::fromUtf8("附件测试"),
                                           QString::fromUtf8("你好，世界"), QString::fromUtf8("中文主题测试")}));
     QCOMPARE(form.statusText(0), QStringLiteral("4"));
-    QCOMPARE(list(form)->topLevelItem(3)->text(1), QString::fromUtf8("张三<zhangsan@example.cn>"));
+    QCOMPARE(list(form)->topLevelItem(3)->text(1), QString::fromUtf8("张三 <zhangsan@example.cn>"));
 
     // Open the message with two attachments and save one of them.
     QStringList names;

@@ -240,7 +240,8 @@ void TestMailboxForm::checkThreeMessages()
     QCOMPARE(recorder.texts.last(), QStringLiteral("Mail takes up 4K on the server"));
 
     QCOMPARE(list()->topLevelItemCount(), 3);
-    QCOMPARE(list()->topLevelItem(0)->text(0), QString::fromUtf8("中文newest"));
+    // The message layer decodes the word and keeps the spaces after it.
+    QCOMPARE(list()->topLevelItem(0)->text(0), QString::fromUtf8("中文 new  est"));
     QCOMPARE(list()->topLevelItem(1)->text(0), QStringLiteral("Second  one"));
     QCOMPARE(list()->topLevelItem(2)->text(0), QStringLiteral("first"));
     QCOMPARE(list()->topLevelItem(0)->text(1), QStringLiteral("Sender 3 <s3@example.com>"));
