@@ -70,7 +70,8 @@ QByteArray TDataPacket::bytes(int row, int field) const
     const int size = c.sizes.at(row);
     if (size == 0)
         return QByteArray(""); // an empty BLOB stays empty, not NULL
-    return d->blobs.mid(int(c.ints.at(row)), size);
+    const qint64 at = c.ints.at(row);
+    return d->blobs.at(int(at >> 32)).mid(int(at & 0xFFFFFFFF), size);
 }
 
 QVariant TDataPacket::value(int row, int field) const
@@ -98,7 +99,9 @@ QVariant TDataPacket::value(int row, int field) const
 
 qint64 TDataPacket::storageSize() const
 {
-    qint64 total = d->blobs.capacity();
+    qint64 total = 0;
+    for (const QByteArray &block : d->blobs)
+        total += block.capacity();
     for (const Column &c : d->columns) {
         total += c.ints.capacity() * qint64(sizeof(qint64)) + c.sizes.capacity() * qint64(sizeof(int))
                  + c.reals.capacity() * qint64(sizeof(double)) + c.times.capacity() * qint64(sizeof(QDateTime))

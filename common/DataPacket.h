@@ -14,7 +14,7 @@ class TDataPacketReader;
 
 // The fields and rows of one XML data packet, read whole and kept as typed
 // columns: integers and Booleans as qint64, texts as QString, BLOBs as
-// slices of one buffer. Copies share the data, which never changes after
+// slices of a few large blocks. Copies share the data, which never changes after
 // reading. Values by row and field index; an index out of range throws.
 class TDataPacket
 {
@@ -55,7 +55,7 @@ private:
 
     struct Column
     {
-        QVector<qint64> ints;     // Integer, LargeInt, Boolean; BLOB: offset in blobs
+        QVector<qint64> ints;     // Integer, LargeInt, Boolean; BLOB: block << 32 | offset in it
         QVector<int> sizes;       // BLOB: length
         QVector<double> reals;    // Float
         QVector<QString> texts;   // String
@@ -67,7 +67,9 @@ private:
         QVector<TDataField> fields;
         QHash<QString, int> index; // lower-case name -> column
         QVector<Column> columns;
-        QByteArray blobs;
+        // BLOBs, each whole in one block; a block never grows past the
+        // capacity it was made with, so nothing is copied as BLOBs come.
+        QVector<QByteArray> blobs;
         int rows = 0;
     };
 

@@ -14,8 +14,8 @@ constexpr qint64 CellCost = 16;
 // multiple of the packet plus this allowance.
 constexpr qint64 CellAllowance = qint64(64) << 20;
 constexpr qint64 CellMultiple = 8;
-// The BLOBs of a packet share one buffer, whose size is an int.
-constexpr qint64 MaxBlobBytes = qint64(std::numeric_limits<int>::max()) - (qint64(64) << 20);
+// BLOBs are kept in blocks of this size (a larger BLOB gets a block of its own).
+constexpr int BlobBlockSize = 4 << 20;
 
 } // namespace
 
@@ -366,16 +366,22 @@ void TDataPacketReader::setValue(int col, const QStringRef &text, int rowNumber)
         break;
     }
     case TFieldType::Blob: {
-        const qint64 start = d.blobs.size();
-        if (start + qint64(text.size()) / 4 * 3 + 3 > MaxBlobBytes)
-            throw bad(tr("more BLOB data than a data packet may hold (%1 MB)").arg(MaxBlobBytes >> 20));
+        // At most this much comes out; a BLOB that does not fit the last
+        // block starts a new one.
+        const int most = text.size() / 4 * 3 + 3;
+        if (d.blobs.isEmpty() || d.blobs.last().capacity() - d.blobs.last().size() < most) {
+            d.blobs.append(QByteArray());
+            d.blobs.last().reserve(qMax(BlobBlockSize, most));
+        }
+        QByteArray &block = d.blobs.last();
+        const int start = block.size();
         Base64Decoder decoder;
-        if (!decoder.feed(text.constData(), text.size(), &d.blobs)) {
-            d.blobs.resize(int(start));
+        if (!decoder.feed(text.constData(), text.size(), &block)) {
+            block.resize(start);
             throw bad(tr("a BLOB that is not Base64"));
         }
-        c.ints[row] = start;
-        c.sizes[row] = int(d.blobs.size() - start);
+        c.ints[row] = qint64(d.blobs.size() - 1) << 32 | start;
+        c.sizes[row] = block.size() - start;
         break;
     }
     case TFieldType::String:
