@@ -23,8 +23,9 @@ test: build
 package: build
 	@cmake --build $(BUILD) --target package
 
+# Every benchmark, then one table of their RESULT lines (bench/README.md).
 bench: build
-	@for b in $(BUILD)/bench-bin/*; do [ -x "$$b" ] && "$$b"; done
+	@BUILD=$(BUILD) scripts/bench.sh
 
 # The demo: server, mailbox and Brastel (on $DISPLAY, else under Xvfb with screenshots).
 demo: build

@@ -13,9 +13,12 @@ cmake --build $BUILD --target fuzz_targets -j "$(nproc)" >/dev/null
 for target in $BUILD/fuzz-bin/*; do
   [ -x "$target" ] || continue
   corpus=$(mktemp -d)
+  # Seed inputs, when the target has some; new ones go to the temporary corpus.
+  seeds=fuzz/corpus/$(basename "$target")
+  [ -d "$seeds" ] || seeds=
   # A finding makes the fuzzer exit non-zero, and so this script.
   if ! QT_QPA_PLATFORM=offscreen "$target" -max_total_time="${FUZZ_SECONDS:-20}" -max_len=4096 -timeout=5 \
-      "$corpus" > "$corpus.log" 2>&1; then
+      "$corpus" $seeds > "$corpus.log" 2>&1; then
     tail -n 40 "$corpus.log"
     echo "fuzz: $(basename "$target") found a fault"
     exit 1

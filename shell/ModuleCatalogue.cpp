@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "PictureLoader.h"
 #include "RightsIndex.h"
+#include "StartupTrace.h"
 #include "TImageList.h"
 #include "TQuickButton.h"
 
@@ -171,6 +172,7 @@ void ModuleCatalogue::BuildModuleTree(QTreeWidget *tree, const QString &rights)
                                                 "program again."),
                                              Exception::messageOf(e)));
     }
+    StartupTrace::mark("fetch");
     m_t.barImages->clear();
 
     for (ds->first(); !ds->eof(); ds->next()) {

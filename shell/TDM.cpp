@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "ConfigLocations.h"
 #include "DbNames.h"
+#include "FirebirdEnvironment.h"
 #include "HTTPRIO.h"
 #include "LibraryPath.h"
 #include "SoapConnection.h"
@@ -52,7 +53,31 @@ TDM::TDM(const QString &programDir, QObject *parent)
     DataModuleCreate();
 }
 
-TDM::~TDM() = default;
+TDM::~TDM()
+{
+    if (m_warmUp.valid())
+        m_warmUp.wait();
+}
+
+void TDM::warmUpDatabase()
+{
+    if (m_warmUp.valid())
+        return;
+    FirebirdEnvironment::prepare(); // process-wide settings: here, not on the other thread
+    const QStringList params = IBDB->params();
+    const QString file = m_dbFile;
+    m_warmUp = std::async(std::launch::async, [params, file] {
+        TIBDatabase db;
+        db.params() = params;
+        db.setDatabaseName(file);
+        db.setSQLDialect(3);
+        try {
+            db.open();
+        } catch (const std::exception &) {
+            // the real attach reports it
+        }
+    });
+}
 
 void TDM::DataModuleCreate()
 {
@@ -72,9 +97,15 @@ void TDM::DataModuleCreate()
     m_navWidth = ini.readInteger(local, QStringLiteral("NavWidth"), DefaultNavWidth);
     m_navFongSize = ini.readInteger(local, QStringLiteral("NavFongSize"), DefaultNavFongSize);
 
+    // Megabytes; 0, a negative or an unreadable value keeps the default.
+    const int maxReplyMB = ini.readInteger(server, QStringLiteral("MaxReplyMB"), 0);
+    const qint64 maxReply = maxReplyMB > 0 ? qint64(maxReplyMB) << 20 : TSoapConnection::DefaultMaxReplySize;
+
     // The paths are appended as they stand: no separator is added or removed.
     SoapConn->close();
     SoapConn->setURL(m_url + m_fsvr);
+    SoapConn->setMaxReplySize(maxReply);
+    ThreadConn->setMaxReplySize(maxReply);
     mainHTTPRIO->setWSDLLocation(m_url + m_wsdl);
     // Certificates trusted for "https://" besides the system's store.
     SoapConn->setCaFile(m_caFile);

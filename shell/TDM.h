@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <future>
+
 class TClientDataSet;
 class THTTPRIO;
 class TIBDatabase;
@@ -50,6 +52,12 @@ public:
     const QString &dbPassword() const { return m_dbPassword; }
     const QString &caFile() const { return m_caFile; } // "Server"/"CAFile", empty when absent
 
+    // Attaches to the local database once on a thread of its own and lets
+    // go, so that the engine is loaded and started before the first real
+    // attach needs it (the first attach in a process costs several times
+    // the next). Failures are left to the real attach to report.
+    void warmUpDatabase();
+
 public slots:
     // Reads Config.ini and sets the addresses; runs once, from the constructor.
     void DataModuleCreate();
@@ -69,4 +77,5 @@ private:
     QString m_dbFile;
     int m_navWidth = DefaultNavWidth;
     int m_navFongSize = DefaultNavFongSize;
+    std::future<void> m_warmUp;
 };

@@ -6,6 +6,7 @@
 #include "MainWindowLook.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"
+#include "StartupTrace.h"
 #include "Skin.h"
 #include "TDM.h"
 #include "TIBQuery.h"
@@ -36,6 +37,7 @@ TmainForm::TmainForm(TDM *dm, const SignInRecord &user, QWidget *parent)
 {
     ui->setupUi(this);
     designLook();
+    StartupTrace::mark("window");
     FormCreate();
     // The caller shows the window; FormShow runs then.
 }
@@ -112,11 +114,13 @@ void TmainForm::designLook()
 void TmainForm::FormCreate()
 {
     ErrorGuard::run([this] { ApplyClientInfo(); });
+    StartupTrace::mark("appearance");
     m_hook = new TKeyboardHook(this);
     m_controlRights.clear();
     ui->mainStaBar->setPanelText(0, QStringLiteral("欢迎 [") + m_user.welcomeHead() + QLatin1Char(':')
                                         + m_user.welcomeTail() + QStringLiteral("] 登录!"));
     ErrorGuard::run([this] { BuildModuleTree(); });
+    StartupTrace::mark("tree");
     Skin::adopt(ui->mnToolBar); // the buttons; the bar's own sheet keeps them white
     createHost();
     // Buttons made before a failing build count too.

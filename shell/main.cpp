@@ -1,5 +1,6 @@
 #include "GuiStart.h"
 #include "ProgramStart.h"
+#include "StartupTrace.h"
 #include "TDM.h"
 #include "TerminationSignals.h"
 #include "TmainForm.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brastel"));
     Translations::install();
+    StartupTrace::mark("qt");
 
     TDM dm;
     ProgramStart start(&dm);

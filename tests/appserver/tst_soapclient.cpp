@@ -8,7 +8,9 @@
 #include "ServerProcess.h"
 #include "SoapConnection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
@@ -214,6 +216,69 @@ private slots:
         QVERIFY(request.toLower().contains("soapaction: \"urn:midas-iappserversoap#as_getrecords\""));
         QVERIFY(request.contains(">prvMdChientSel</ProviderName>"));
         QVERIFY(request.contains(">-1</Count>"));
+    }
+
+    void replyOverTheLimitIsRefused()
+    {
+        RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        remote.conn.setMaxReplySize(16 * 1024);
+        const QString message = failureOf([&] { remote.cds.open(); });
+        QVERIFY2(message.contains("larger than the limit") && message.contains("MaxReplyMB"), qPrintable(message));
+        QVERIFY(!remote.cds.isActive());
+        remote.conn.setMaxReplySize(0); // back to the default
+        remote.cds.open();
+        QVERIFY(remote.cds.recordCount() > 0);
+    }
+
+    // A server that takes the request and then says nothing, and one that
+    // breaks off in the middle of its reply.
+    void silentOrBrokenServer()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        TSoapConnection conn;
+        conn.setURL(QString("http://127.0.0.1:%1/soap").arg(silent.serverPort()));
+        conn.setTimeout(300);
+        QElapsedTimer timer;
+        timer.start();
+        QString message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
+        QVERIFY2(message.contains("cannot be reached") && message.contains("no answer within 0.3 s"), qPrintable(message));
+        QVERIFY(timer.elapsed() < 10000);
+
+        QByteArray cut = FakeHttpServer::reply(200, "text/xml", QByteArray(4000, ' '));
+        cut.chop(1000);
+        FakeHttpServer fake(cut);
+        QVERIFY(fake.startListening() > 0);
+        conn.setURL(fake.baseUrl() + "/soap");
+        message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
+        QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
+    }
+
+    // A prefetched packet is what open() reads, once; its failure is raised
+    // by open(), as a fetch there would raise it.
+    void prefetchIsTakenByTheNextOpen()
+    {
+        RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        remote.cds.open();
+        const int rows = remote.cds.recordCount();
+        remote.cds.close();
+        remote.cds.prefetch();
+        remote.cds.open();
+        QCOMPARE(remote.cds.recordCount(), rows);
+
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        RemoteDataSet gone(dataAccessUrl(server.baseUrl()), "prvMdChientSel");
+        server.kill();
+        gone.cds.prefetch();
+        const QString message = failureOf([&] { gone.cds.open(); });
+        QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
+        QVERIFY(!gone.cds.isActive());
+
+        // Dropped unread: the dataset waits for its fetch.
+        auto owner = std::make_unique<RemoteDataSet>(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        owner->cds.prefetch();
+        owner.reset();
     }
 
     void killedServerIsReportedUnreachable()
