@@ -33,6 +33,15 @@
     </message>
 </context>
 <context>
+    <name>ConfigLocations</name>
+    <message>
+        <source>; Your own mail settings: a key set here replaces the same key of %1.
+</source>
+        <translation>; 您自己的邮件设置：此处设置的键将取代 %1 中的同名键。
+</translation>
+    </message>
+</context>
+<context>
     <name>ErrorGuard</name>
     <message>
         <source>An unknown error occurred. Try the action again; if it&apos;s repeated, restart the program</source>
@@ -60,6 +69,33 @@
     <message>
         <source>The database %1 cannot be created. Check that its folder exists and is writable.</source>
         <translation>无法创建数据库 %1。请检查其文件夹是否存在且可写</translation>
+    </message>
+</context>
+<context>
+    <name>FirebirdEnvironment</name>
+    <message>
+        <source>The shared appearance database of this installation cannot be used: its lock folder is missing or unreadable. Ask the administrator to reinstall the package.</source>
+        <translation>无法使用本安装的共享外观数据库：其锁文件夹不存在或不可读。请让管理员重新安装软件包</translation>
+    </message>
+    <message>
+        <source>You are not a member of the group &quot;%1&quot;, which shares the appearance database of this installation. Ask the administrator to add you to it (adduser %2 %1), then log in again.</source>
+        <translation>您不是用户组“%1”的成员，本安装的外观数据库由该组共享。请让管理员把您加入该组（adduser %2 %1），然后重新登录</translation>
+    </message>
+    <message>
+        <source>Cannot create the database engine folder %1: %2</source>
+        <translation>无法创建数据库引擎文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>The database engine folder %1 is not a folder of the current user</source>
+        <translation>数据库引擎文件夹 %1 不属于当前用户</translation>
+    </message>
+    <message>
+        <source>Cannot create the database engine folder %1</source>
+        <translation>无法创建数据库引擎文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the database engine configuration %1: %2</source>
+        <translation>无法写入数据库引擎配置文件 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -101,6 +137,25 @@
     <message>
         <source>The login plug-in %1 failed with an unknown error. Start the program again.</source>
         <translation>登录插件 %1 发生未知错误。请重新启动程序</translation>
+    </message>
+</context>
+<context>
+    <name>MessageLocator</name>
+    <message>
+        <source>The POP3 server lists the unique id &quot;%1&quot; twice, so the message cannot be told apart; nothing was changed on the server.</source>
+        <translation>POP3 服务器两次列出唯一标识“%1”，因此无法区分这封邮件；服务器上未做任何更改</translation>
+    </message>
+    <message>
+        <source>The message &quot;%1&quot; is no longer on the server (another program may have deleted it); nothing was changed. Check mail to see the mailbox as it is now.</source>
+        <translation>邮件“%1”已不在服务器上（可能已被其他程序删除）；未做任何更改。请收取邮件以查看邮箱的当前状态</translation>
+    </message>
+    <message>
+        <source>The mailbox has changed since the last check and this message cannot be found safely; nothing was changed on the server. Check mail again.</source>
+        <translation>自上次收取以来邮箱已有变化，无法可靠地找到这封邮件；服务器上未做任何更改。请重新收取邮件</translation>
+    </message>
+    <message>
+        <source>The server gives no unique ids and the message has no Message-ID, Date and From to recognise it by, so it is not deleted.</source>
+        <translation>服务器不提供唯一标识，而这封邮件也没有可用于识别的 Message-ID、Date 和 From，因此未删除</translation>
     </message>
 </context>
 <context>
@@ -169,6 +224,100 @@
     <message>
         <source>&quot;%1&quot; is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.</source>
         <translation>“%1”既不是位图也不是 JPEG 文件。请选择 .bmp 或 .jpg 文件</translation>
+    </message>
+</context>
+<context>
+    <name>Pop3Client</name>
+    <message>
+        <source>The POP3 server refused the command (-ERR).</source>
+        <translation>POP3 服务器拒绝了该命令（-ERR）</translation>
+    </message>
+    <message>
+        <source>No POP3 server is configured.</source>
+        <translation>未配置 POP3 服务器</translation>
+    </message>
+    <message>
+        <source>The POP3 port %1 is outside 1 to 65535; correct ServerPort in Mail.ini.</source>
+        <translation>POP3 端口 %1 不在 1 到 65535 之间；请更正 Mail.ini 中的 ServerPort</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 does not offer STLS, so the password cannot be sent securely. Set Security=ssl (usually port 995) in Mail.ini if the server supports it.</source>
+        <translation>POP3 服务器 %1 不支持 STLS，因此无法安全地发送密码。如果服务器支持，请在 Mail.ini 中设置 Security=ssl（通常使用端口 995）</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 sent data before the secure connection was set up.</source>
+        <translation>POP3 服务器 %1 在安全连接建立之前就发送了数据</translation>
+    </message>
+    <message>
+        <source>Unexpected reply of the POP3 server to STAT: %1</source>
+        <translation>POP3 服务器对 STAT 的应答不符合预期：%1</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 sent an unreadable UIDL line: %2</source>
+        <translation>POP3 服务器 %1 发送了无法读取的 UIDL 行：%2</translation>
+    </message>
+    <message>
+        <source>Not connected to the POP3 server.</source>
+        <translation>未连接到 POP3 服务器</translation>
+    </message>
+    <message>
+        <source>Unexpected reply of the POP3 server %1: %2</source>
+        <translation>POP3 服务器 %1 的应答不符合预期：%2</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 sent more than %2 bytes in reply to %3; the connection was closed.</source>
+        <translation>POP3 服务器 %1 对 %3 的应答超过 %2 字节；连接已关闭</translation>
+    </message>
+</context>
+<context>
+    <name>Pop3Connection</name>
+    <message>
+        <source>Not connected to the POP3 server.</source>
+        <translation>未连接到 POP3 服务器</translation>
+    </message>
+    <message>
+        <source>Cancelled; the connection to the POP3 server %1 was closed without QUIT.</source>
+        <translation>已取消；与 POP3 服务器 %1 的连接已关闭，未发送 QUIT</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>%1 秒内没有应答</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the POP3 server %1: %2</source>
+        <translation>无法连接 POP3 服务器 %1：%2</translation>
+    </message>
+    <message>
+        <source>The secure connection to the POP3 server %1 was not set up within %2 s. Check that Security in Mail.ini matches the server&apos;s port.</source>
+        <translation>%2 秒内未能与 POP3 服务器 %1 建立安全连接。请检查 Mail.ini 中的 Security 是否与服务器端口相符</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 cannot be trusted, so the mailbox did not log in. If you trust this certificate, put it or its issuer into the file named by CAFile in Mail.ini.</source>
+        <translation>POP3 服务器 %1 不受信任，因此邮箱未登录。如果您信任此证书，请将它或其颁发者的证书放入 Mail.ini 中 CAFile 指定的文件</translation>
+    </message>
+    <message>
+        <source>The secure connection to the POP3 server %1 failed. Check that Security in Mail.ini matches the server&apos;s port.</source>
+        <translation>与 POP3 服务器 %1 建立安全连接失败。请检查 Mail.ini 中的 Security 是否与服务器端口相符</translation>
+    </message>
+    <message>
+        <source>the greeting</source>
+        <translation>服务器问候语</translation>
+    </message>
+    <message>
+        <source>the reply to %1</source>
+        <translation>对 %1 的应答</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 did not answer within %2 s (waiting for %3). The connection was closed without QUIT; try again later or raise ReadTimeout in Mail.ini.</source>
+        <translation>POP3 服务器 %1 在 %2 秒内没有应答（正在等待%3）。连接已关闭，未发送 QUIT；请稍后重试，或调大 Mail.ini 中的 ReadTimeout</translation>
+    </message>
+    <message>
+        <source>Connection to the POP3 server %1 lost: %2</source>
+        <translation>与 POP3 服务器 %1 的连接已断开：%2</translation>
+    </message>
+    <message>
+        <source>The POP3 server sent a line longer than %1 bytes.</source>
+        <translation>POP3 服务器发送的一行超过 %1 字节</translation>
     </message>
 </context>
 <context>
@@ -293,10 +442,205 @@
     </message>
 </context>
 <context>
+    <name>SoapReplyReader</name>
+    <message>
+        <source>the reply is empty</source>
+        <translation>应答为空</translation>
+    </message>
+    <message>
+        <source>the reply ends before its SOAP envelope does (line %1, column %2)</source>
+        <translation>应答在 SOAP 信封结束之前就中断了（第 %1 行，第 %2 列）</translation>
+    </message>
+    <message>
+        <source>%1 (line %2, column %3)</source>
+        <translation>%1（第 %2 行，第 %3 列）</translation>
+    </message>
+    <message>
+        <source>the reply holds a document type or an entity reference</source>
+        <translation>应答中含有文档类型声明或实体引用</translation>
+    </message>
+    <message>
+        <source>the document element is &lt;%1&gt;, not a SOAP envelope</source>
+        <translation>文档元素是 &lt;%1&gt;，而不是 SOAP 信封</translation>
+    </message>
+</context>
+<context>
+    <name>SoapTransfer</name>
+    <message>
+        <source>The reply of the application server at %1 is larger than the limit of %2 MB. Raise &quot;MaxReplyMB&quot; in section &quot;Server&quot; of Config.ini if such replies are expected.</source>
+        <translation>应用服务器 %1 的应答超过了 %2 MB 的上限。如果此类应答属于正常情况，请调大 Config.ini 中“Server”节的“MaxReplyMB”</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>%1 秒内没有应答</translation>
+    </message>
+    <message>
+        <source>The application server at %1 answered with a fault (%2) without a message</source>
+        <translation>应用服务器 %1 返回了错误（%2），但没有错误信息</translation>
+    </message>
+</context>
+<context>
+    <name>TClientDataSet</name>
+    <message>
+        <source>%1: missing data provider or data packet</source>
+        <translation>%1：缺少数据提供者或数据包</translation>
+    </message>
+    <message>
+        <source>Client dataset</source>
+        <translation>客户端数据集</translation>
+    </message>
+    <message>
+        <source>the dataset</source>
+        <translation>数据集</translation>
+    </message>
+    <message>
+        <source>Cannot read field &quot;%1&quot;: %2 is closed</source>
+        <translation>无法读取字段“%1”：%2 已关闭</translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot; not found in %2</source>
+        <translation>在 %2 中找不到字段“%1”</translation>
+    </message>
+    <message>
+        <source>Cannot read field &quot;%1&quot;: %2 is at its end</source>
+        <translation>无法读取字段“%1”：%2 已到末尾</translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot;: &quot;%2&quot; is not a valid integer value</source>
+        <translation>字段“%1”：“%2”不是有效的整数值</translation>
+    </message>
+    <message>
+        <source>Field &quot;%1&quot;: %2 is out of the integer range</source>
+        <translation>字段“%1”：%2 超出整数范围</translation>
+    </message>
+</context>
+<context>
     <name>TDM</name>
     <message>
         <source>Another program is changing the look at this moment, so the change was not stored. Try again when it has finished.</source>
         <translation>另一个程序正在修改外观，因此本次修改未保存。请等它完成后再试</translation>
+    </message>
+</context>
+<context>
+    <name>TDataPacket</name>
+    <message>
+        <source>Data packet value at row %1, field %2 does not exist (%3 rows, %4 fields)</source>
+        <translation>数据包中第 %1 行、第 %2 个字段的值不存在（共 %3 行，%4 个字段）</translation>
+    </message>
+    <message>
+        <source>Data packet field &quot;%1&quot; is not read as that type</source>
+        <translation>数据包字段“%1”不能按该类型读取</translation>
+    </message>
+</context>
+<context>
+    <name>TDataPacketReader</name>
+    <message>
+        <source>Data packet field type &quot;%1&quot; is not supported</source>
+        <translation>不支持数据包字段类型“%1”</translation>
+    </message>
+    <message>
+        <source>Premature end of document.</source>
+        <translation>文档提前结束</translation>
+    </message>
+    <message>
+        <source>The data packet is truncated or not well-formed: %1 (line %2, column %3)</source>
+        <translation>数据包不完整或格式错误：%1（第 %2 行，第 %3 列）</translation>
+    </message>
+    <message>
+        <source>The data packet has no ROWDATA section</source>
+        <translation>数据包没有 ROWDATA 部分</translation>
+    </message>
+    <message>
+        <source>The data packet has been handed out already</source>
+        <translation>数据包已经交出</translation>
+    </message>
+    <message>
+        <source>Data packet has text where only elements belong: &quot;%1&quot;</source>
+        <translation>数据包在只允许元素的位置含有文本：“%1”</translation>
+    </message>
+    <message>
+        <source>Data packet holds a document type or an entity reference, which it may not</source>
+        <translation>数据包含有文档类型声明或实体引用，这是不允许的</translation>
+    </message>
+    <message>
+        <source>Data packet has &lt;%1&gt; after its ROWDATA section</source>
+        <translation>数据包在 ROWDATA 部分之后还有 &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>Data packet has a second METADATA section</source>
+        <translation>数据包含有第二个 METADATA 部分</translation>
+    </message>
+    <message>
+        <source>Data packet metadata has a second FIELDS section</source>
+        <translation>数据包元数据含有第二个 FIELDS 部分</translation>
+    </message>
+    <message>
+        <source>Data packet has an unexpected element &lt;%1&gt; in &lt;%2&gt;</source>
+        <translation>数据包的 &lt;%2&gt; 中含有意外的元素 &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>Not a data packet: the document element is &lt;%1&gt;</source>
+        <translation>不是数据包：文档元素是 &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>Data packet has rows before its metadata</source>
+        <translation>数据包在元数据之前就有数据行</translation>
+    </message>
+    <message>
+        <source>Data packet metadata has no FIELDS section</source>
+        <translation>数据包元数据没有 FIELDS 部分</translation>
+    </message>
+    <message>
+        <source>Data packet row %1 has a child element &lt;%2&gt;, which is not supported</source>
+        <translation>数据包第 %1 行含有子元素 &lt;%2&gt;，不支持这种结构</translation>
+    </message>
+    <message>
+        <source>Data packet field %1 has no name</source>
+        <translation>数据包第 %1 个字段没有名称</translation>
+    </message>
+    <message>
+        <source>Data packet field &quot;%1&quot; appears twice</source>
+        <translation>数据包字段“%1”出现了两次</translation>
+    </message>
+    <message>
+        <source>Data packet has %1 rows of %2 fields but little data in them; they would take far more memory than the packet</source>
+        <translation>数据包有 %1 行、每行 %2 个字段，但其中数据很少；读入这些行所占的内存将远远超过数据包本身</translation>
+    </message>
+    <message>
+        <source>Data packet row %1 has a value for &quot;%2&quot;, which is not a field</source>
+        <translation>数据包第 %1 行含有“%2”的值，但“%2”不是字段</translation>
+    </message>
+    <message>
+        <source>Data packet row %1 gives field &quot;%2&quot; twice</source>
+        <translation>数据包第 %1 行两次给出字段“%2”</translation>
+    </message>
+    <message>
+        <source>Data packet row %1: field &quot;%2&quot; holds %3</source>
+        <translation>数据包第 %1 行：字段“%2”的值为%3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, which is not an integer</source>
+        <translation>“%1”，不是整数</translation>
+    </message>
+    <message>
+        <source>%1, which is outside the range of its type (%2 to %3)</source>
+        <translation> %1，超出该类型的范围（%2 到 %3）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, which is not a Boolean</source>
+        <translation>“%1”，不是布尔值</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, which is not a number</source>
+        <translation>“%1”，不是数字</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;, which is not a date and time</source>
+        <translation>“%1”，不是日期时间</translation>
+    </message>
+    <message>
+        <source>a BLOB that is not Base64</source>
+        <translation>非 Base64 编码的 BLOB</translation>
     </message>
 </context>
 <context>
@@ -483,6 +827,21 @@
     </message>
 </context>
 <context>
+    <name>TMainWindowPreview</name>
+    <message>
+        <source>Preview of the main window</source>
+        <translation>主窗口预览</translation>
+    </message>
+    <message>
+        <source>Navigation pane</source>
+        <translation>导航窗格</translation>
+    </message>
+    <message>
+        <source>The main window cannot be previewed, because its stored look cannot be read.</source>
+        <translation>无法预览主窗口，因为无法读取其已存储的外观</translation>
+    </message>
+</context>
+<context>
     <name>TServerSettingsDialog</name>
     <message>
         <source>Application server</source>
@@ -491,6 +850,21 @@
     <message>
         <source>Address of the application server (https:// keeps the password private):</source>
         <translation>应用服务器地址（使用 https:// 时密码经加密传输）：</translation>
+    </message>
+</context>
+<context>
+    <name>TSoapConnection</name>
+    <message>
+        <source>The SOAP connection has no server address</source>
+        <translation>SOAP 连接没有服务器地址</translation>
+    </message>
+    <message>
+        <source>The reply of %1 to AS_GetRecords(&quot;%2&quot;) carries no data packet</source>
+        <translation>%1 对 AS_GetRecords(&quot;%2&quot;) 的应答中没有数据包</translation>
+    </message>
+    <message>
+        <source>The data packet of &quot;%1&quot; from %2 is not valid Base64</source>
+        <translation>来自 %2 的“%1”数据包不是有效的 Base64</translation>
     </message>
 </context>
 <context>
@@ -588,6 +962,20 @@ SHA-256 指纹：%5</translation>
     <message>
         <source>The private key %1 is not an unencrypted RSA or EC key in PEM form</source>
         <translation>私钥 %1 不是 PEM 格式的未加密 RSA 或 EC 密钥</translation>
+    </message>
+</context>
+<context>
+    <name>TsubMainForm</name>
+    <message>
+        <source>Show Brastel&apos;s top bar and host panel as they will look with what is stored</source>
+        <translation>按已存储的设置显示 Brastel 的顶栏和宿主面板的外观</translation>
+    </message>
+</context>
+<context>
+    <name>UnattendedCaption</name>
+    <message>
+        <source>The company page is not where it should be.</source>
+        <translation>公司信息页面不在预期的位置。</translation>
     </message>
 </context>
 <context>
@@ -707,6 +1095,29 @@ SHA-256 指纹：%5</translation>
     <message>
         <source>Cannot listen on %1:%2. Choose another port with --port.</source>
         <translation>无法在 %1:%2 上监听。请用 --port 选择其他端口</translation>
+    </message>
+</context>
+<context>
+    <name>zaskar::TDllForm1</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Stop waiting for the mail server (Esc)</source>
+        <translation>停止等待邮件服务器（Esc）</translation>
+    </message>
+    <message>
+        <source>Security=%1 in Mail.ini is not one of none, ssl or starttls.</source>
+        <translation>Mail.ini 中的 Security=%1 无效，只能是 none、ssl 或 starttls</translation>
+    </message>
+    <message>
+        <source>ReadTimeout=%1 in Mail.ini is negative; give seconds, or 0 to wait without limit.</source>
+        <translation>Mail.ini 中的 ReadTimeout=%1 为负数；请填写秒数，或填 0 表示不限时等待</translation>
+    </message>
+    <message>
+        <source>This message has been deleted from the server</source>
+        <translation>这封邮件已从服务器上删除</translation>
     </message>
 </context>
 </TS>

@@ -522,7 +522,7 @@ QTreeWidgetItem *TDllForm1::selectedRow()
     if (rows.isEmpty())
         return nullptr;
     if (rows.first()->data(0, DeletedRole).toBool()) {
-        ShowStatus(QStringLiteral("This message has been deleted from the server"));
+        ShowStatus(tr("This message has been deleted from the server"));
         return nullptr;
     }
     return rows.first();
