@@ -552,7 +552,7 @@
     </message>
     <message>
         <source>The data packet has been handed out already</source>
-        <translation>数据包已经交出</translation>
+        <translation>数据包已被取走</translation>
     </message>
     <message>
         <source>Data packet has text where only elements belong: &quot;%1&quot;</source>
@@ -968,7 +968,7 @@ SHA-256 指纹：%5</translation>
     <name>TsubMainForm</name>
     <message>
         <source>Show Brastel&apos;s top bar and host panel as they will look with what is stored</source>
-        <translation>按已存储的设置显示 Brastel 的顶栏和宿主面板的外观</translation>
+        <translation>按已保存的设置预览 Brastel 的顶栏和模块显示区</translation>
     </message>
 </context>
 <context>
