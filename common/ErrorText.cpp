@@ -1,5 +1,7 @@
 #include "ErrorText.h"
 
+#include <QCoreApplication>
+
 namespace ErrorText {
 
 QString cleanCause(const QString &cause, int maxLength)
@@ -34,7 +36,13 @@ QString withCause(const QString &what, const QString &cause)
     const QString cleaned = cleanCause(cause);
     if (cleaned.isEmpty())
         return what;
-    return what + QLatin1Char('\n') + cleaned;
+    // Translations end without a full stop (the error box adds one at the
+    // very end); before the cause the sentence needs its own, in its language.
+    static const QString sentenceEnds = QStringLiteral(".!?:;\u3002\uff01\uff1f\uff1a\uff1b\u2026");
+    QString sentence = what;
+    if (!sentence.isEmpty() && !sentenceEnds.contains(sentence.at(sentence.size() - 1)))
+        sentence = QCoreApplication::translate("ErrorText", "%1.", "a sentence followed by its cause").arg(sentence);
+    return sentence + QLatin1Char('\n') + cleaned;
 }
 
 } // namespace ErrorText

@@ -12,7 +12,8 @@ namespace ErrorText {
 QString cleanCause(const QString &cause, int maxLength = 2000);
 
 // "what" alone when the cause is empty, else "what" and the cleaned cause on
-// the next line.
+// the next line; a "what" without a closing punctuation mark gets the full
+// stop of the user's language first.
 QString withCause(const QString &what, const QString &cause);
 
 } // namespace ErrorText

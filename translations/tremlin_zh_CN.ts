@@ -49,6 +49,14 @@
     </message>
 </context>
 <context>
+    <name>ErrorText</name>
+    <message>
+        <source>%1.</source>
+        <comment>a sentence followed by its cause</comment>
+        <translation>%1。</translation>
+    </message>
+</context>
+<context>
     <name>FirebirdClient</name>
     <message>
         <source>unknown database error</source>

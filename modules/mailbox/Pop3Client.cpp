@@ -1,5 +1,6 @@
 #include "Pop3Client.h"
 
+#include "ErrorText.h"
 #include "Exception.h"
 
 namespace {
@@ -128,8 +129,15 @@ void Pop3Client::readCapabilities()
 
 void Pop3Client::login()
 {
-    command("USER " + m_user.toUtf8());
-    command("PASS " + m_password.toUtf8());
+    // The server's own refusal ("[AUTH] Authentication failed.") does not
+    // tell the user which settings to correct.
+    QByteArray status;
+    if (!tryCommand("USER " + m_user.toUtf8(), &status) || !tryCommand("PASS " + m_password.toUtf8(), &status))
+        throw Exception(ErrorText::withCause(tr("The POP3 server %1 did not accept the user name or the password. "
+                                                "Correct ServerUser and ServerPassword in Mail.ini, then check "
+                                                "mail again.")
+                                                 .arg(m_connection.serverName()),
+                                             refusal(status)));
 }
 
 void Pop3Client::disconnectFromServer()

@@ -1,4 +1,5 @@
 #include "ErrorGuard.h"
+#include "ErrorText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,8 @@ class TestErrorBox : public QObject
 private slots:
     void fullStop_data();
     void fullStop();
+    void sentenceBeforeCause_data();
+    void sentenceBeforeCause();
     void guardShowsAndGoesOn();
     void realBoxHasTitleAndIcon();
 };
@@ -33,6 +36,29 @@ void TestErrorBox::fullStop()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBox::errorText(message), shown);
+}
+
+// Without a catalogue the full stop is ".", with the Chinese one "。".
+void TestErrorBox::sentenceBeforeCause_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("stop kept") << "Cannot open it." << "I/O error" << "Cannot open it.\nI/O error";
+    QTest::newRow("stop added") << "无法打开" << "I/O error" << "无法打开.\nI/O error";
+    QTest::newRow("after a closing quote") << "设为“CAFile”" << "bad" << "设为“CAFile”.\nbad";
+    QTest::newRow("chinese stop kept") << "无法打开。" << "x" << "无法打开。\nx";
+    QTest::newRow("question kept") << "Why?" << "x" << "Why?\nx";
+    QTest::newRow("no cause: as it is") << "无法打开" << " \n" << "无法打开";
+    QTest::newRow("empty what") << "" << "x" << "\nx";
+}
+
+void TestErrorBox::sentenceBeforeCause()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, cause);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorText::withCause(what, cause), text);
 }
 
 void TestErrorBox::guardShowsAndGoesOn()

@@ -80,12 +80,14 @@ void TestTranslations::textsInBothLanguages_data()
     QTest::addColumn<QString>("unknownError");
     QTest::addColumn<QString>("databaseError"); // the start of what failed
     QTest::addColumn<QString>("ok");             // Qt's own button
+    QTest::addColumn<QString>("fullStop");
 
     QTest::newRow("Chinese") << "zh_CN.UTF-8" << QStringLiteral("发生未知错误。请再试一次；如果仍然出错，请重新启动程序.")
-                             << QStringLiteral("无法打开本地数据库 ") << QStringLiteral("确定");
+                             << QStringLiteral("无法打开本地数据库 ") << QStringLiteral("确定")
+                             << QStringLiteral("键。");
     QTest::newRow("English") << "en_US.UTF-8"
                              << "An unknown error occurred. Try the action again; if it's repeated, restart the program."
-                             << "The local database " << "OK";
+                             << "The local database " << "OK" << "of Config.ini.";
 }
 
 void TestTranslations::textsInBothLanguages()
@@ -94,6 +96,7 @@ void TestTranslations::textsInBothLanguages()
     QFETCH(QString, unknownError);
     QFETCH(QString, databaseError);
     QFETCH(QString, ok);
+    QFETCH(QString, fullStop);
 
     setLocale(QString(), lang);
     Translations::install(QStringLiteral(TREMLIN_BIN_DIR "/translations"));
@@ -119,6 +122,8 @@ void TestTranslations::textsInBothLanguages()
     QVERIFY2(message.contains(QStringLiteral("missing.fdb")), qPrintable(message));
     const QStringList lines = message.split(QLatin1Char('\n'));
     QVERIFY2(lines.size() >= 2 && lines.at(1).contains(QLatin1String("I/O error")), qPrintable(message));
+    // The sentence before the cause ends with the language's own full stop.
+    QVERIFY2(lines.at(0).endsWith(fullStop), qPrintable(message));
 
     // Qt's own dialogs.
     QDialogButtonBox buttons(QDialogButtonBox::Ok);

@@ -305,10 +305,16 @@ void TestMailboxForm::emptyMailbox()
 void TestMailboxForm::loginRefused()
 {
     FakePop3Server server("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n");
-    createForm(server.start());
+    const quint16 port = server.start();
+    createForm(port);
     check(server);
-    QCOMPARE(m_errors, QStringList{"[AUTH] Authentication failed."});
-    QCOMPARE(m_form->statusText(1), QStringLiteral("[AUTH] Authentication failed."));
+    const QString expected = QStringLiteral("The POP3 server 127.0.0.1:%1 did not accept the user name or the password. "
+                                            "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n"
+                                            "[AUTH] Authentication failed.")
+                                 .arg(port);
+    QCOMPARE(m_errors, QStringList{expected});
+    // The one-line status keeps the sentence, without the server's words.
+    QCOMPARE(m_form->statusText(1), expected.section(QLatin1Char('\n'), 0, 0));
     QVERIFY(action("CheckMail")->isEnabled());
 }
 

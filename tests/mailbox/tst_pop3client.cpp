@@ -120,11 +120,14 @@ void TestPop3Client::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("stillConnected");
     QTest::newRow("greeting") << QByteArray("S: -ERR too busy\n") << "too busy" << false;
-    QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n") << "no such user" << false;
+    // A refused sign-in names the settings to correct, then the server's words (HOST: the fake's address).
+    const QString signIn = QStringLiteral("The POP3 server HOST did not accept the user name or the password. "
+                                          "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n");
+    QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n") << signIn + "no such user" << false;
     QTest::newRow("password") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n")
-                              << "[AUTH] Authentication failed." << false;
+                              << signIn + "[AUTH] Authentication failed." << false;
     QTest::newRow("bare -ERR") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR\n")
-                               << "The POP3 server refused the command (-ERR)." << false;
+                               << signIn + "The POP3 server refused the command (-ERR)." << false;
     QTest::newRow("retrieve") << Login + "C: RETR 9\nS: -ERR no such message\n" << "no such message" << true;
     QTest::newRow("delete") << Login + "C: DELE 9\nS: -ERR no such message\n" << "no such message" << true;
     QTest::newRow("quit") << Login + "C: QUIT\nS: -ERR could not remove\n" << "could not remove" << false;
@@ -137,7 +140,9 @@ void TestPop3Client::refusals()
     QFETCH(bool, stillConnected);
     FakePop3Server server(transcript);
     Pop3Client client;
-    setUp(client, server.start());
+    const quint16 port = server.start();
+    setUp(client, port);
+    message.replace(QLatin1String("HOST"), QStringLiteral("127.0.0.1:%1").arg(port));
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
     const QString error = errorOf([&] {
         client.connectToServer();
