@@ -276,6 +276,10 @@
         <source>The POP3 server %1 sent more than %2 bytes in reply to %3; the connection was closed.</source>
         <translation>POP3 服务器 %1 对 %3 的应答超过 %2 字节；连接已关闭</translation>
     </message>
+    <message>
+        <source>The POP3 server %1 did not accept the user name or the password. Correct ServerUser and ServerPassword in Mail.ini, then check mail again.</source>
+        <translation>POP3 服务器 %1 不接受该用户名或密码。请在 Mail.ini 中更正 ServerUser 和 ServerPassword，然后重新收信</translation>
+    </message>
 </context>
 <context>
     <name>Pop3Connection</name>
@@ -293,7 +297,7 @@
     </message>
     <message>
         <source>Cannot connect to the POP3 server %1: %2</source>
-        <translation>无法连接 POP3 服务器 %1：%2</translation>
+        <translation type="vanished">无法连接 POP3 服务器 %1：%2</translation>
     </message>
     <message>
         <source>The secure connection to the POP3 server %1 was not set up within %2 s. Check that Security in Mail.ini matches the server&apos;s port.</source>
@@ -326,6 +330,10 @@
     <message>
         <source>The POP3 server sent a line longer than %1 bytes.</source>
         <translation>POP3 服务器发送的一行超过 %1 字节</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the POP3 server %1. Check ServerName and ServerPort in Mail.ini and that the server is running, then check mail again.</source>
+        <translation>无法连接 POP3 服务器 %1。请检查 Mail.ini 中的 ServerName 和 ServerPort 以及服务器是否在运行，然后重新收信</translation>
     </message>
 </context>
 <context>

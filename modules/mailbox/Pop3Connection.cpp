@@ -175,7 +175,11 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
     if (what == Wait::Connected) {
         const QString reason = timedOut ? tr("no answer within %1 s").arg(seconds) : m_socket->errorString();
         close();
-        throw Exception(tr("Cannot connect to the POP3 server %1: %2").arg(serverName(), reason));
+        throw Exception(ErrorText::withCause(
+            tr("Cannot connect to the POP3 server %1. Check ServerName and ServerPort in Mail.ini and that the "
+               "server is running, then check mail again.")
+                .arg(serverName()),
+            reason));
     }
     if (what == Wait::Encrypted) {
         if (timedOut)

@@ -240,9 +240,9 @@ void TestMailboxForm::toolbarAndActions()
     // BtnNew runs the check: port 1 refuses, and the box says so.
     QTest::mouseClick(btnNew, Qt::LeftButton);
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors[0].startsWith("Cannot connect to the POP3 server 127.0.0.1:1: "), qPrintable(m_errors[0]));
+    QVERIFY2(m_errors[0].startsWith("Cannot connect to the POP3 server 127.0.0.1:1. Check ServerName"), qPrintable(m_errors[0]));
     // Not a stale "Connecting....": the error in short.
-    QVERIFY2(m_form->statusText(1).startsWith("Cannot connect to the POP3 server 127.0.0.1:1: "),
+    QVERIFY2(m_form->statusText(1).startsWith("Cannot connect to the POP3 server 127.0.0.1:1. Check ServerName"),
              qPrintable(m_form->statusText(1)));
 }
 

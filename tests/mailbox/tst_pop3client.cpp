@@ -232,7 +232,7 @@ void TestPop3Client::connectErrors()
     Pop3Client client;
     setUp(client, port);
     const QString refused = errorOf([&] { client.connectToServer(); });
-    QVERIFY2(refused.startsWith(QStringLiteral("Cannot connect to the POP3 server 127.0.0.1:%1: ").arg(port)),
+    QVERIFY2(refused.startsWith(QStringLiteral("Cannot connect to the POP3 server 127.0.0.1:%1. Check ServerName").arg(port)),
              qPrintable(refused));
     QVERIFY(refused.contains(QLatin1String("refused"), Qt::CaseInsensitive));
     QVERIFY(!client.connected());
