@@ -73,9 +73,6 @@ void TDataPacketReader::addData(const QByteArray &bytes)
         } else {
             m_pending.append(bytes);
         }
-        // A row the scanner waits for can end only with a '>'.
-        if (!m_retryScan && std::memchr(bytes.constData(), '>', size_t(bytes.size())))
-            m_retryScan = true;
         while (m_section != Section::Done && m_pendingAt < m_pending.size()) {
             if (m_scanning) {
                 if (!scanRows())
@@ -87,10 +84,14 @@ void TDataPacketReader::addData(const QByteArray &bytes)
             const void *const gt = std::memchr(data, '>', size_t(left));
             const int size = gt ? int(static_cast<const char *>(gt) - data) + 1 : left;
             m_pendingAt += size;
+            m_enteredRowData = false;
             feedXml(data, size);
-            if (gt && m_section == Section::RowData && m_skipDepth == 0 && isUtf8()) {
+            // Only when the tag that ended at this '>' began ROWDATA or ended
+            // a ROW has m_xml read all it was given; after any other '>' it
+            // may be inside a tag or a value.
+            if (gt && m_enteredRowData && m_section == Section::RowData && isUtf8()) {
                 m_scanning = true;
-                m_retryScan = true;
+                m_retryAt = 0;
             }
         }
         if (m_section == Section::Done) {
@@ -129,12 +130,14 @@ bool TDataPacketReader::scanRows()
         while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
             ++p;
         m_pendingAt = int(p - begin);
-        if (p == end || !m_retryScan)
+        if (end - p < m_retryAt)
             return false;
         int size = 0;
         switch (m_scanner.scan(p, end, &size)) {
         case RowScanner::Result::NeedMore:
-            m_retryScan = false;
+            // Tried again once twice as much has come, so that a row arriving
+            // in many small pieces is not scanned over and over.
+            m_retryAt = 2 * qint64(end - p);
             return false;
         case RowScanner::Result::Unrecognised:
             m_scanning = false;
@@ -145,6 +148,7 @@ bool TDataPacketReader::scanRows()
                 return true;
             }
             m_pendingAt += size;
+            m_retryAt = 0;
             break;
         }
     }
@@ -322,6 +326,7 @@ void TDataPacketReader::startElement()
                 throw Exception(tr("Data packet metadata has no FIELDS section"));
             m_sawRowData = true;
             m_section = Section::RowData;
+            m_enteredRowData = true;
             return;
         }
         break;
@@ -379,6 +384,7 @@ void TDataPacketReader::endElement()
         break;
     case Section::Row:
         m_section = Section::RowData;
+        m_enteredRowData = true;
         break;
     case Section::Document:
     case Section::Done:

@@ -70,7 +70,8 @@ private:
     int m_pendingAt = 0;
     bool m_scanRows;
     bool m_scanning = false;
-    bool m_retryScan = true; // new bytes may complete the row the scanner waits for
+    bool m_enteredRowData = false; // the last bytes given to m_xml ended a ROWDATA start tag or a ROW
+    qint64 m_retryAt = 0; // unread bytes needed before the scanner tries the row again
     char m_firstBytes[2] = {1, 1}; // to tell a UTF-16 document
     RowScanner m_scanner;
     QVector<int> m_scannedIn; // column -> row the scanner last gave it a value in

@@ -276,6 +276,12 @@ private slots:
         QTest::newRow("space before '>'") << QByteArray("<ROW id=\"1\"/ >") << "id" << refused;
         QTest::newRow("not UTF-8") << QByteArray("<ROW id=\"1\" cap=\"\xff\"/>") << "cap" << refused;
         QTest::newRow("no value") << QByteArray("<ROW id/>") << "id" << refused;
+        // The strict reader is given the first row up to the '>' in its
+        // value; what follows is still inside that value, not a row.
+        QTest::newRow("row text in a value the scanner hands on")
+            << QByteArray("<ROW id=\"1\" cap=\"a\t><ROW id='2'/>\"/>") << "id" << refused;
+        QTest::newRow("'>' in a value the scanner hands on")
+            << QByteArray("<ROW id=\"1\" cap=\"a\t>b\"/><ROW id=\"8\"/>") << "id" << QVariant(qint64(8));
         QTest::newRow("not a field") << QByteArray("<ROW id=\"1\" nope=\"1\"/>") << "id" << refused;
         QTest::newRow("bad integer") << QByteArray("<ROW id=\"1x\"/>") << "id" << refused;
     }
