@@ -62,48 +62,48 @@ void TDataPacketReader::addData(const QByteArray &bytes)
         m_firstBytes[m_bytesIn + i] = bytes.at(i);
     m_bytesIn += bytes.size();
     try {
-        if (!m_scanRows) {
-            m_xml.addData(bytes);
-            readTokens();
-            return;
-        }
         if (m_pendingAt >= m_pending.size()) {
             m_pending = bytes; // shared, not copied
             m_pendingAt = 0;
         } else {
             m_pending.append(bytes);
         }
-        while (m_section != Section::Done && m_pendingAt < m_pending.size()) {
-            if (m_scanning) {
-                if (!scanRows())
-                    break;
-                continue;
-            }
-            const char *const data = m_pending.constData() + m_pendingAt;
-            const int left = m_pending.size() - m_pendingAt;
-            const void *const gt = std::memchr(data, '>', size_t(left));
-            const int size = gt ? int(static_cast<const char *>(gt) - data) + 1 : left;
-            m_pendingAt += size;
-            m_enteredRowData = false;
-            feedXml(data, size);
-            // Only when the tag that ended at this '>' began ROWDATA or ended
-            // a ROW has m_xml read all it was given; after any other '>' it
-            // may be inside a tag or a value.
-            if (gt && m_enteredRowData && m_section == Section::RowData && isUtf8()) {
-                m_scanning = true;
-                m_retryAt = 0;
-            }
-        }
-        if (m_section == Section::Done) {
-            m_pending.clear();
-            m_pendingAt = 0;
-        } else if (m_pendingAt > 0) {
-            m_pending = m_pending.mid(m_pendingAt); // the start of a row, at most
-            m_pendingAt = 0;
-        }
+        readPending();
     } catch (const Exception &e) {
         m_fault = e.message();
         throw;
+    }
+}
+
+void TDataPacketReader::readPending()
+{
+    while (m_section != Section::Done && m_pendingAt < m_pending.size()) {
+        if (m_scanning) {
+            if (!scanRows())
+                break;
+            continue;
+        }
+        const char *const data = m_pending.constData() + m_pendingAt;
+        const int left = m_pending.size() - m_pendingAt;
+        const void *const gt = std::memchr(data, '>', size_t(left));
+        const int size = gt ? int(static_cast<const char *>(gt) - data) + 1 : left;
+        m_pendingAt += size;
+        m_enteredRowData = false;
+        feedXml(data, size);
+        // Only when the tag that ended at this '>' began ROWDATA or ended
+        // a ROW has m_xml read all it was given; after any other '>' it
+        // may be inside a tag or a value.
+        if (gt && m_enteredRowData && m_section == Section::RowData && m_scanRows && isUtf8()) {
+            m_scanning = true;
+            m_retryAt = 0;
+        }
+    }
+    if (m_section == Section::Done) {
+        m_pending.clear();
+        m_pendingAt = 0;
+    } else if (m_pendingAt > 0) {
+        m_pending = m_pending.mid(m_pendingAt); // the start of a row, at most
+        m_pendingAt = 0;
     }
 }
 
@@ -220,16 +220,17 @@ TDataPacket TDataPacketReader::finish()
     if (!m_fault.isEmpty())
         throw Exception(m_fault);
     if (m_section != Section::Done && m_pendingAt < m_pending.size()) {
-        // An unfinished row: the strict reader says what is wrong with it.
-        m_scanning = false;
         try {
-            feedXml(m_pending.constData() + m_pendingAt, m_pending.size() - m_pendingAt);
+            // The row the scanner waited for more bytes for may be whole by now;
+            // if not, the strict reader says what is wrong with the rest.
+            m_retryAt = 0;
+            readPending();
+            m_scanning = false;
+            readPending();
         } catch (const Exception &e) {
             m_fault = e.message();
             throw;
         }
-        m_pending.clear();
-        m_pendingAt = 0;
     }
     if (m_section != Section::Done) {
         const QString reason = m_xml.hasError() ? m_xml.errorString() : tr("Premature end of document.");

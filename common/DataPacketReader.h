@@ -28,7 +28,8 @@ public:
     };
     static Kind kindOf(const QString &fieldType); // throws on unknown types
 
-    // scanRows false reads every row with QXmlStreamReader too (to compare).
+    // scanRows false reads every row with QXmlStreamReader too (to compare);
+    // either way, no byte after the end of the document element is read.
     explicit TDataPacketReader(bool scanRows = true);
 
     void addData(const QByteArray &bytes);
@@ -39,6 +40,7 @@ public:
 private:
     enum class Section { Document, Packet, Metadata, Fields, RowData, Row, Done };
 
+    void readPending();
     void feedXml(const char *data, int size);
     bool scanRows(); // false when the next bytes are for QXmlStreamReader
     bool storeScannedRow();

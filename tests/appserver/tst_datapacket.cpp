@@ -321,6 +321,21 @@ private slots:
         }
     }
 
+    // Nothing after the end of the document is read, whichever piece it
+    // comes in: bytes that are not UTF-8 there change nothing.
+    void bytesAfterTheDocumentAreNotRead()
+    {
+        const QByteArray packet = catalogue() + QByteArray("]u)\0\x80`\0\0<x", 10);
+        for (bool scanRows : {true, false}) {
+            for (int cut = 0; cut <= packet.size(); ++cut) {
+                TDataPacketReader reader(scanRows);
+                reader.addData(packet.left(cut));
+                reader.addData(packet.mid(cut));
+                QCOMPARE(reader.finish().rowCount(), 3);
+            }
+        }
+    }
+
     void readingOutsideTheRowsThrows()
     {
         const TDataPacket p = TDataPacket::parse(catalogue());
