@@ -115,7 +115,8 @@ void TDataPacketReader::feedXml(const char *data, int size)
 
 bool TDataPacketReader::isUtf8() const
 {
-    if (m_firstBytes[0] == 0 || m_firstBytes[1] == 0 || uchar(m_firstBytes[0]) == 0xFE || uchar(m_firstBytes[0]) == 0xFF)
+    const uchar first = uchar(m_firstBytes[0]);
+    if (first == 0 || m_firstBytes[1] == 0 || first == 0xFE || first == 0xFF)
         return false; // UTF-16 or UTF-32
     const QStringRef encoding = m_xml.documentEncoding();
     return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;

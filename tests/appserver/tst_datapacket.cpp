@@ -292,7 +292,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QVariant, expected);
         const QByteArray packet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET><METADATA><FIELDS>"
-                                  "<FIELD attrname=\"id\" fieldtype=\"i4\"/><FIELD attrname=\"cap\" fieldtype=\"string\"/>"
+                                  "<FIELD attrname=\"id\" fieldtype=\"i4\"/>"
+                                  "<FIELD attrname=\"cap\" fieldtype=\"string\"/>"
                                   "<FIELD attrname=\"ico\" fieldtype=\"bin.hex\"/></FIELDS></METADATA><ROWDATA>"
                                   + rows + "</ROWDATA></DATAPACKET>";
         auto read = [&](bool scanRows, int cut) {
