@@ -3,6 +3,7 @@
 #include "Base64Decoder.h"
 #include "Exception.h"
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -46,7 +47,10 @@ TDataPacketReader::Kind TDataPacketReader::kindOf(const QString &fieldType)
     return *it;
 }
 
-TDataPacketReader::TDataPacketReader() = default;
+TDataPacketReader::TDataPacketReader(bool scanRows)
+    : m_scanRows(scanRows)
+{
+}
 
 void TDataPacketReader::addData(const QByteArray &bytes)
 {
@@ -54,20 +58,181 @@ void TDataPacketReader::addData(const QByteArray &bytes)
         throw Exception(m_fault);
     if (m_section == Section::Done || bytes.isEmpty())
         return; // what follows the document element is not read
+    for (int i = 0; m_bytesIn + i < 2 && i < bytes.size(); ++i)
+        m_firstBytes[m_bytesIn + i] = bytes.at(i);
     m_bytesIn += bytes.size();
-    m_xml.addData(bytes);
     try {
-        readTokens();
+        if (m_pendingAt >= m_pending.size()) {
+            m_pending = bytes; // shared, not copied
+            m_pendingAt = 0;
+        } else {
+            m_pending.append(bytes);
+        }
+        readPending();
     } catch (const Exception &e) {
         m_fault = e.message();
         throw;
     }
 }
 
+void TDataPacketReader::readPending()
+{
+    while (m_section != Section::Done && m_pendingAt < m_pending.size()) {
+        if (m_scanning) {
+            if (!scanRows())
+                break;
+            continue;
+        }
+        const char *const data = m_pending.constData() + m_pendingAt;
+        const int left = m_pending.size() - m_pendingAt;
+        const void *const gt = std::memchr(data, '>', size_t(left));
+        const int size = gt ? int(static_cast<const char *>(gt) - data) + 1 : left;
+        m_pendingAt += size;
+        m_enteredRowData = false;
+        feedXml(data, size);
+        // Only when the tag that ended at this '>' began ROWDATA or ended
+        // a ROW has m_xml read all it was given; after any other '>' it
+        // may be inside a tag or a value.
+        if (gt && m_enteredRowData && m_section == Section::RowData && m_scanRows && isUtf8()) {
+            m_scanning = true;
+            m_retryAt = 0;
+        }
+    }
+    if (m_section == Section::Done) {
+        m_pending.clear();
+        m_pendingAt = 0;
+    } else if (m_pendingAt > 0) {
+        m_pending = m_pending.mid(m_pendingAt); // the start of a row, at most
+        m_pendingAt = 0;
+    }
+}
+
+void TDataPacketReader::feedXml(const char *data, int size)
+{
+    m_xml.addData(QByteArray(data, size));
+    readTokens();
+}
+
+bool TDataPacketReader::isUtf8() const
+{
+    const uchar first = uchar(m_firstBytes[0]);
+    if (first == 0 || m_firstBytes[1] == 0 || first == 0xFE || first == 0xFF)
+        return false; // UTF-16 or UTF-32
+    const QStringRef encoding = m_xml.documentEncoding();
+    return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
+bool TDataPacketReader::scanRows()
+{
+    const char *const begin = m_pending.constData();
+    const char *const end = begin + m_pending.size();
+    for (;;) {
+        const char *p = begin + m_pendingAt;
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+        m_pendingAt = int(p - begin);
+        if (end - p < m_retryAt)
+            return false;
+        int size = 0;
+        switch (m_scanner.scan(p, end, &size)) {
+        case RowScanner::Result::NeedMore:
+            // Tried again once twice as much has come, so that a row arriving
+            // in many small pieces is not scanned over and over.
+            m_retryAt = 2 * qint64(end - p);
+            return false;
+        case RowScanner::Result::Unrecognised:
+            m_scanning = false;
+            return true;
+        case RowScanner::Result::Row:
+            if (!storeScannedRow()) {
+                m_scanning = false;
+                return true;
+            }
+            m_pendingAt += size;
+            m_retryAt = 0;
+            break;
+        }
+    }
+}
+
+// Stores the row the scanner read, unless something in it is for the strict
+// reader: a name that is no field, a field given twice, a value the scanner
+// does not decode. Nothing is stored before that is known.
+bool TDataPacketReader::storeScannedRow()
+{
+    TDataPacket::Data &d = *m_packet.d;
+    const QVector<RowScanner::Attribute> &attributes = m_scanner.attributes();
+    const int fieldCount = d.fields.size();
+    if (m_scannedIn.size() != fieldCount)
+        m_scannedIn.fill(0, fieldCount);
+    const int rowNumber = d.rows + 1;
+    m_scannedColumns.resize(attributes.size());
+    if (m_scannedTexts.size() < attributes.size())
+        m_scannedTexts.resize(attributes.size());
+    bool rowState = false;
+    for (int j = 0; j < attributes.size(); ++j) {
+        const RowScanner::Attribute &a = attributes.at(j);
+        const QLatin1String name(a.name, a.nameSize);
+        int col = j < m_columnAt.size() ? m_columnAt.at(j) : -1;
+        if (col < 0 || col >= fieldCount || d.fields.at(col).name != name) {
+            if (name == QLatin1String("RowState")) {
+                if (rowState)
+                    return false;
+                rowState = true;
+                col = -1;
+            } else {
+                col = m_packet.fieldIndex(QString(name));
+                if (col < 0)
+                    return false;
+                if (j >= m_columnAt.size())
+                    m_columnAt.resize(j + 1);
+                m_columnAt[j] = col;
+            }
+        }
+        if (col >= 0) {
+            if (m_scannedIn.at(col) == rowNumber)
+                return false;
+            m_scannedIn[col] = rowNumber;
+        }
+        m_scannedColumns[j] = col;
+        if (!a.plain && !RowScanner::decode(a, &m_scannedTexts[j]))
+            return false;
+    }
+    startRow();
+    for (int j = 0; j < attributes.size(); ++j) {
+        const int col = m_scannedColumns.at(j);
+        if (col < 0)
+            continue;
+        const RowScanner::Attribute &a = attributes.at(j);
+        if (!a.plain) {
+            setValue(col, QStringRef(&m_scannedTexts.at(j)), rowNumber);
+        } else if (d.fields.at(col).type == TFieldType::Blob) {
+            setBlob(col, a.value, a.valueSize, rowNumber);
+        } else {
+            m_value = QString::fromLatin1(a.value, a.valueSize);
+            setValue(col, QStringRef(&m_value), rowNumber);
+        }
+    }
+    return true;
+}
+
 TDataPacket TDataPacketReader::finish()
 {
     if (!m_fault.isEmpty())
         throw Exception(m_fault);
+    if (m_section != Section::Done && m_pendingAt < m_pending.size()) {
+        try {
+            // The row the scanner waited for more bytes for may be whole by now;
+            // if not, the strict reader says what is wrong with the rest.
+            m_retryAt = 0;
+            readPending();
+            m_scanning = false;
+            readPending();
+        } catch (const Exception &e) {
+            m_fault = e.message();
+            throw;
+        }
+    }
     if (m_section != Section::Done) {
         const QString reason = m_xml.hasError() ? m_xml.errorString() : tr("Premature end of document.");
         throw Exception(tr("The data packet is truncated or not well-formed: %1 (line %2, column %3)")
@@ -163,6 +328,7 @@ void TDataPacketReader::startElement()
                 throw Exception(tr("Data packet metadata has no FIELDS section"));
             m_sawRowData = true;
             m_section = Section::RowData;
+            m_enteredRowData = true;
             return;
         }
         break;
@@ -220,6 +386,7 @@ void TDataPacketReader::endElement()
         break;
     case Section::Row:
         m_section = Section::RowData;
+        m_enteredRowData = true;
         break;
     case Section::Document:
     case Section::Done:
@@ -248,7 +415,8 @@ void TDataPacketReader::readField()
     m_givenIn.append(0);
 }
 
-void TDataPacketReader::readRow()
+// Checks the cost of one more row and gives it a NULL in every column.
+void TDataPacketReader::startRow()
 {
     TDataPacket::Data &d = *m_packet.d;
     const int fieldCount = d.fields.size();
@@ -258,8 +426,7 @@ void TDataPacketReader::readRow()
                            "they would take far more memory than the packet")
                             .arg(d.rows + 1)
                             .arg(fieldCount));
-    const int row = d.rows;
-    const int rowNumber = row + 1;
+    const int rowNumber = d.rows + 1;
     // Every column gets its NULL first; the row's attributes then fill it.
     for (int col = 0; col < fieldCount; ++col) {
         TDataPacket::Column &c = d.columns[col];
@@ -286,7 +453,14 @@ void TDataPacketReader::readRow()
         }
     }
     d.rows = rowNumber;
+}
 
+void TDataPacketReader::readRow()
+{
+    startRow();
+    TDataPacket::Data &d = *m_packet.d;
+    const int fieldCount = d.fields.size();
+    const int rowNumber = d.rows;
     const auto attributes = m_xml.attributes();
     for (int j = 0; j < attributes.size(); ++j) {
         const QXmlStreamAttribute &a = attributes.at(j);
@@ -365,30 +539,41 @@ void TDataPacketReader::setValue(int col, const QStringRef &text, int rowNumber)
         c.times[row] = v;
         break;
     }
-    case TFieldType::Blob: {
-        // At most this much comes out; a BLOB that does not fit the last
-        // block starts a new one.
-        const int most = text.size() / 4 * 3 + 3;
-        if (d.blobs.isEmpty() || d.blobs.last().capacity() - d.blobs.last().size() < most) {
-            d.blobs.append(QByteArray());
-            d.blobs.last().reserve(qMax(BlobBlockSize, most));
-        }
-        QByteArray &block = d.blobs.last();
-        const int start = block.size();
-        Base64Decoder decoder;
-        if (!decoder.feed(text.constData(), text.size(), &block)) {
-            block.resize(start);
-            throw bad(tr("a BLOB that is not Base64"));
-        }
-        c.ints[row] = qint64(d.blobs.size() - 1) << 32 | start;
-        c.sizes[row] = block.size() - start;
-        break;
-    }
+    case TFieldType::Blob:
+        setBlob(col, text.constData(), text.size(), rowNumber);
+        return;
     case TFieldType::String:
         c.texts[row] = text.toString(); // an empty text stays empty, not NULL
         if (c.texts[row].isNull())
             c.texts[row] = QString(QLatin1String(""));
         break;
     }
+    c.nulls[row] = false;
+}
+
+template<typename Char>
+void TDataPacketReader::setBlob(int col, const Char *text, int size, int rowNumber)
+{
+    TDataPacket::Data &d = *m_packet.d;
+    TDataPacket::Column &c = d.columns[col];
+    const int row = rowNumber - 1;
+    // At most this much comes out; a BLOB that does not fit the last block
+    // starts a new one.
+    const int most = size / 4 * 3 + 3;
+    if (d.blobs.isEmpty() || d.blobs.last().capacity() - d.blobs.last().size() < most) {
+        d.blobs.append(QByteArray());
+        d.blobs.last().reserve(qMax(BlobBlockSize, most));
+    }
+    QByteArray &block = d.blobs.last();
+    const int start = block.size();
+    Base64Decoder decoder;
+    if (!decoder.feed(text, size, &block)) {
+        block.resize(start);
+        throw Exception(tr("Data packet row %1: field \"%2\" holds %3")
+                            .arg(rowNumber)
+                            .arg(d.fields.at(col).name, tr("a BLOB that is not Base64")));
+    }
+    c.ints[row] = qint64(d.blobs.size() - 1) << 32 | start;
+    c.sizes[row] = block.size() - start;
     c.nulls[row] = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataPacket.h"
+#include "RowScanner.h"
 
 #include <QXmlStreamReader>
 
@@ -27,7 +28,9 @@ public:
     };
     static Kind kindOf(const QString &fieldType); // throws on unknown types
 
-    TDataPacketReader();
+    // scanRows false reads every row with QXmlStreamReader too (to compare);
+    // either way, no byte after the end of the document element is read.
+    explicit TDataPacketReader(bool scanRows = true);
 
     void addData(const QByteArray &bytes);
     // The packet, once the document has ended; throws when it is truncated,
@@ -37,6 +40,14 @@ public:
 private:
     enum class Section { Document, Packet, Metadata, Fields, RowData, Row, Done };
 
+    void readPending();
+    void feedXml(const char *data, int size);
+    bool scanRows(); // false when the next bytes are for QXmlStreamReader
+    bool storeScannedRow();
+    bool isUtf8() const;
+    void startRow();
+    template<typename Char>
+    void setBlob(int col, const Char *text, int size, int rowNumber);
     void readTokens();
     void startElement();
     void endElement();
@@ -54,5 +65,20 @@ private:
     int m_skipDepth = 0; // inside an element whose content is not read (PARAMS, a FIELD's PARAM)
     bool m_sawMetadata = false, m_sawFields = false, m_sawRowData = false;
     qint64 m_bytesIn = 0;
+    // Bytes not yet read, from m_pendingAt on: ROWDATA goes to the scanner
+    // while m_scanning, the rest to m_xml one tag (up to a '>') at a time, so
+    // that m_xml never holds bytes past the tag it reported last.
+    QByteArray m_pending;
+    int m_pendingAt = 0;
+    bool m_scanRows;
+    bool m_scanning = false;
+    bool m_enteredRowData = false; // the last bytes given to m_xml ended a ROWDATA start tag or a ROW
+    qint64 m_retryAt = 0; // unread bytes needed before the scanner tries the row again
+    char m_firstBytes[2] = {1, 1}; // to tell a UTF-16 document
+    RowScanner m_scanner;
+    QVector<int> m_scannedIn; // column -> row the scanner last gave it a value in
+    QVector<int> m_scannedColumns; // attribute -> column, -1 for RowState
+    QVector<QString> m_scannedTexts; // attribute -> value, when not plain
+    QString m_value;
     QString m_fault; // set once a piece failed
 };

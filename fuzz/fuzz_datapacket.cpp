@@ -2,6 +2,8 @@
 #include "Exception.h"
 #include "SoapReplyReader.h"
 
+#include <cstring>
+
 namespace {
 
 // Every value of every row, through each reader.
@@ -29,18 +31,37 @@ void readAll(const TDataPacket &packet)
     }
 }
 
-// -1 when the reader refuses the input, else the number of rows.
-int rowsRead(const QByteArray &input, int cut)
+bool sameValues(const TDataPacket &a, const TDataPacket &b)
+{
+    if (a.rowCount() != b.rowCount() || a.fields().size() != b.fields().size())
+        return false;
+    for (int row = 0; row < a.rowCount(); ++row) {
+        for (int col = 0; col < a.fields().size(); ++col) {
+            const QVariant x = a.value(row, col), y = b.value(row, col);
+            if (x.type() == QVariant::Double && y.type() == QVariant::Double) {
+                const double dx = x.toDouble(), dy = y.toDouble();
+                if (std::memcmp(&dx, &dy, sizeof dx) != 0)
+                    return false; // NaN is not equal to itself
+            } else if (x != y || x.isNull() != y.isNull()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether the reader accepts the input, given in two pieces; the packet in *out.
+bool accepts(const QByteArray &input, int cut, bool scanRows, TDataPacket *out)
 {
     try {
-        TDataPacketReader reader;
+        TDataPacketReader reader(scanRows);
         reader.addData(input.left(cut));
         reader.addData(input.mid(cut));
-        const TDataPacket packet = reader.finish();
-        readAll(packet);
-        return packet.rowCount();
+        *out = reader.finish();
+        readAll(*out);
+        return true;
     } catch (const Exception &) {
-        return -1;
+        return false;
     }
 }
 
@@ -51,8 +72,14 @@ int rowsRead(const QByteArray &input, int cut)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), int(size));
-    const int whole = rowsRead(input, input.size());
-    if (rowsRead(input, size ? int(data[0]) % int(size) : 0) != whole)
+    // Rows read by the scanner, whole and split anywhere, must be what the
+    // strict reader makes of them.
+    TDataPacket strict, whole, split;
+    const bool accepted = accepts(input, input.size(), false, &strict);
+    if (accepts(input, input.size(), true, &whole) != accepted
+        || accepts(input, size ? int(data[0]) % int(size) : 0, true, &split) != accepted)
+        __builtin_trap();
+    if (accepted && !(sameValues(strict, whole) && sameValues(strict, split)))
         __builtin_trap();
 
     TDataPacketReader packet;

@@ -231,6 +231,112 @@ private slots:
         }
     }
 
+    // Rows in the shapes the fast row path reads, and in shapes it hands to
+    // the strict reader: fed whole, split at every byte, and through the
+    // strict reader alone, each gives the expected value of the last row's
+    // field, or is refused (an invalid expectation).
+    void rowShapes_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant refused;
+        QTest::newRow("named entities") << QByteArray("<ROW id=\"1\" cap=\"a&amp;b&lt;c&gt;d&quot;e&apos;f\"/>")
+                                        << "cap" << QVariant(QString("a&b<c>d\"e'f"));
+        QTest::newRow("character references")
+            << QByteArray("<ROW id=\"1\" cap=\"&#20013;&#x6587;&#x1F600;&#65;\"/>") << "cap"
+            << QVariant(QString::fromUtf8("中文\xF0\x9F\x98\x80" "A"));
+        QTest::newRow("UTF-8 text") << QByteArray("<ROW id=\"1\" cap=\"邮件 > 收件\"/>") << "cap"
+                                    << QVariant(QString::fromUtf8("邮件 > 收件"));
+        QTest::newRow("single quotes") << QByteArray("<ROW id='1' cap='say \"hi\"'/>") << "cap"
+                                       << QVariant(QString("say \"hi\""));
+        QTest::newRow("order changes from row to row")
+            << QByteArray("<ROW id=\"1\" cap=\"a\"/><ROW cap=\"b\" id=\"2\"/><ROW ID=\"3\" Cap=\"c\"/>") << "id"
+            << QVariant(qint64(3));
+        QTest::newRow("whitespace around the parts")
+            << QByteArray("\n\t<ROW\r\n id = \"4\"\tcap\n=\n'x' />\r\n") << "id" << QVariant(qint64(4));
+        QTest::newRow("RowState is no field") << QByteArray("<ROW RowState=\"4\" id=\"5\"/>") << "id"
+                                              << QVariant(qint64(5));
+        QTest::newRow("BLOB with a reference") << QByteArray("<ROW id=\"1\" ico=\"QU&#74;D\"/>") << "ico"
+                                               << QVariant(QByteArray("ABC"));
+        QTest::newRow("empty value") << QByteArray("<ROW id=\"1\" cap=\"\"/>") << "cap" << QVariant(QString(""));
+        QTest::newRow("tab in a value") << QByteArray("<ROW id=\"1\" cap=\"a\tb\"/>") << "cap"
+                                        << QVariant(QString("a b"));
+        QTest::newRow("row with content") << QByteArray("<ROW id=\"6\"></ROW>") << "id" << QVariant(qint64(6));
+        QTest::newRow("comment between rows") << QByteArray("<ROW id=\"1\"/><!-- x --><ROW id=\"7\"/>") << "id"
+                                              << QVariant(qint64(7));
+        QTest::newRow("unknown entity") << QByteArray("<ROW id=\"1\" cap=\"&nbsp;\"/>") << "cap" << refused;
+        QTest::newRow("bare ampersand") << QByteArray("<ROW id=\"1\" cap=\"a & b\"/>") << "cap" << refused;
+        QTest::newRow("upper-case X") << QByteArray("<ROW id=\"1\" cap=\"&#X41;\"/>") << "cap" << refused;
+        QTest::newRow("reference to NUL") << QByteArray("<ROW id=\"1\" cap=\"&#0;\"/>") << "cap" << refused;
+        QTest::newRow("'<' in a value") << QByteArray("<ROW id=\"1\" cap=\"a<b\"/>") << "cap" << refused;
+        QTest::newRow("no space between") << QByteArray("<ROW id=\"1\"cap=\"x\"/>") << "cap" << refused;
+        QTest::newRow("same attribute twice") << QByteArray("<ROW id=\"1\" id=\"1\"/>") << "id" << refused;
+        QTest::newRow("quotes that differ") << QByteArray("<ROW id=\"1'/>") << "id" << refused;
+        QTest::newRow("space before '>'") << QByteArray("<ROW id=\"1\"/ >") << "id" << refused;
+        QTest::newRow("not UTF-8") << QByteArray("<ROW id=\"1\" cap=\"\xff\"/>") << "cap" << refused;
+        QTest::newRow("no value") << QByteArray("<ROW id/>") << "id" << refused;
+        // The strict reader is given the first row up to the '>' in its
+        // value; what follows is still inside that value, not a row.
+        QTest::newRow("row text in a value the scanner hands on")
+            << QByteArray("<ROW id=\"1\" cap=\"a\t><ROW id='2'/>\"/>") << "id" << refused;
+        QTest::newRow("'>' in a value the scanner hands on")
+            << QByteArray("<ROW id=\"1\" cap=\"a\t>b\"/><ROW id=\"8\"/>") << "id" << QVariant(qint64(8));
+        QTest::newRow("not a field") << QByteArray("<ROW id=\"1\" nope=\"1\"/>") << "id" << refused;
+        QTest::newRow("bad integer") << QByteArray("<ROW id=\"1x\"/>") << "id" << refused;
+    }
+
+    void rowShapes()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, field);
+        QFETCH(QVariant, expected);
+        const QByteArray packet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET><METADATA><FIELDS>"
+                                  "<FIELD attrname=\"id\" fieldtype=\"i4\"/>"
+                                  "<FIELD attrname=\"cap\" fieldtype=\"string\"/>"
+                                  "<FIELD attrname=\"ico\" fieldtype=\"bin.hex\"/></FIELDS></METADATA><ROWDATA>"
+                                  + rows + "</ROWDATA></DATAPACKET>";
+        auto read = [&](bool scanRows, int cut) {
+            TDataPacketReader reader(scanRows);
+            reader.addData(packet.left(cut));
+            reader.addData(packet.mid(cut));
+            const TDataPacket p = reader.finish();
+            return p.value(p.rowCount() - 1, p.fieldIndex(field));
+        };
+        for (int cut = packet.size(); cut >= 0; --cut) {
+            for (bool scanRows : {true, false}) {
+                if (!scanRows && cut != packet.size())
+                    continue;
+                QVariant got;
+                const QString message = failureOf([&] { got = read(scanRows, cut); });
+                if (!expected.isValid()) {
+                    QVERIFY2(!message.isEmpty(), qPrintable(QStringLiteral("accepted, cut at %1").arg(cut)));
+                    continue;
+                }
+                QVERIFY2(message.isEmpty(), qPrintable(QStringLiteral("cut at %1: %2").arg(cut).arg(message)));
+                if (expected.type() == QVariant::LongLong)
+                    QCOMPARE(got.toLongLong(), expected.toLongLong());
+                else
+                    QCOMPARE(got, expected);
+            }
+        }
+    }
+
+    // Nothing after the end of the document is read, whichever piece it
+    // comes in: bytes that are not UTF-8 there change nothing.
+    void bytesAfterTheDocumentAreNotRead()
+    {
+        const QByteArray packet = catalogue() + QByteArray("]u)\0\x80`\0\0<x", 10);
+        for (bool scanRows : {true, false}) {
+            for (int cut = 0; cut <= packet.size(); ++cut) {
+                TDataPacketReader reader(scanRows);
+                reader.addData(packet.left(cut));
+                reader.addData(packet.mid(cut));
+                QCOMPARE(reader.finish().rowCount(), 3);
+            }
+        }
+    }
+
     void readingOutsideTheRowsThrows()
     {
         const TDataPacket p = TDataPacket::parse(catalogue());
