@@ -1,10 +1,12 @@
 #include "PictureFile.h"
 
 #include "ErrorBox.h"
+#include "ErrorText.h"
 #include "Exception.h"
 #include "PictureLoader.h"
 #include "TOpenDialog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,18 +42,26 @@ Kind kindOf(const QString &fileName)
 
 QByteArray read(const QString &fileName, Kind kind)
 {
+    if (kind == Kind::Other)
+        throw Exception(QStringLiteral("\"%1\" is neither a bitmap nor a JPEG file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
-    if (kind == Kind::Bmp && !PictureLoader::tryBmp(bytes, nullptr))
+    bool decodes = false;
+    try {
+        decodes = kind == Kind::Bmp ? PictureLoader::tryBmp(bytes, nullptr) : PictureLoader::tryJpeg(bytes, nullptr);
+    } catch (const Exception &e) {
+        // Over the pixel cap: the same check as when the database is read.
+        throw Exception(ErrorText::withCause(
+            QCoreApplication::translate("PictureFile", "\"%1\" cannot be stored.").arg(fileName), e.message()));
+    }
+    if (kind == Kind::Bmp && !decodes)
         throw Exception(QStringLiteral("\"%1\" is not a valid bitmap").arg(fileName));
-    if (kind == Kind::Jpeg && !PictureLoader::tryJpeg(bytes, nullptr))
+    if (kind == Kind::Jpeg && !decodes)
         throw Exception(QStringLiteral("\"%1\" is not valid JPEG data").arg(fileName));
     if (kind == Kind::Jpeg && !jpegIsComplete(bytes))
         throw Exception(QStringLiteral("\"%1\" is truncated: the JPEG data has no end").arg(fileName));
-    if (kind == Kind::Other)
-        throw Exception(QStringLiteral("\"%1\" is neither a bitmap nor a JPEG file").arg(fileName));
     return bytes;
 }
 

@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Ovido"));
     // The shared-file mode of the engine must be set before the first connection.
     ErrorGuard::run([] { FirebirdEnvironment::prepare(); });
+    if (TerminationSignals::requested())
+        return 0; // the signal closed the box above
     OvidoProgram program(LibraryPath::programDir());
     program.mainForm()->show();
     return app.exec();

@@ -305,6 +305,9 @@ void TestModuleCatalogue::failuresKeepWhatWasBuilt_data()
                                {3, "After", "", 0, 0}};
     QTest::newRow("icon not a bitmap") << badIcon << "xx1,xx3" << "id 2 (\"Bad\"): The icon is not a bitmap"
                                        << "Top@0#1" << 1;
+    const QVector<Row> hugeIcon{{1, "Top", "", 0, 0}, {2, "Huge", "", 0, 3, 0, CatalogueFixture::bitmap(1100, 2, Qt::red)}};
+    QTest::newRow("icon over the cap") << hugeIcon << "xx1" << "id 2 (\"Huge\"): The picture is too large" << "Top@0#1"
+                                       << 1;
     const QVector<Row> jpeg{{1, "Jpeg", "", 0, 0, 0, QByteArray("\xFF\xD8\xFF\xE0 jpeg")}};
     QTest::newRow("JPEG is not a bitmap") << jpeg << "xx1" << "not a bitmap" << "" << 0;
 }
