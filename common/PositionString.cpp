@@ -4,6 +4,10 @@
 #include "Exception.h"
 #include "IniFile.h"
 
+#include <QCoreApplication>
+
+#include <climits>
+
 namespace PositionString {
 
 QString format(int left, int top, int width, int height)
@@ -25,6 +29,16 @@ bool parse(const QString &text, QRect *bounds)
     for (int i = 0; i < 4; ++i) {
         if (!TIniFile::parseDecimal(items.at(i), &v[i]))
             throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(items.at(i)));
+    }
+    // QRect keeps the right and bottom edges, left + width - 1 and top +
+    // height - 1, as int: a position whose edge lies outside cannot be held.
+    for (int i = 0; i < 2; ++i) {
+        const qint64 edge = qint64(v[i]) + v[i + 2] - 1;
+        if (v[i + 2] == INT_MIN || edge < INT_MIN || edge > INT_MAX)
+            throw Exception(QCoreApplication::translate("PositionString",
+                                                        "'%1' is not a valid position: it reaches beyond the "
+                                                        "integer range")
+                                .arg(text));
     }
     if (bounds)
         *bounds = QRect(v[0], v[1], v[2], v[3]);
