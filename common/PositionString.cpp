@@ -30,11 +30,11 @@ bool parse(const QString &text, QRect *bounds)
         if (!TIniFile::parseDecimal(items.at(i), &v[i]))
             throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(items.at(i)));
     }
-    // QRect keeps the right and bottom edges, left + width - 1 and top +
-    // height - 1, as int: a position whose edge lies outside cannot be held.
+    // QRect computes left + width (then - 1) and right - left + 1 in int:
+    // a position beyond those sums cannot be held.
     for (int i = 0; i < 2; ++i) {
-        const qint64 edge = qint64(v[i]) + v[i + 2] - 1;
-        if (v[i + 2] == INT_MIN || edge < INT_MIN || edge > INT_MAX)
+        const qint64 end = qint64(v[i]) + v[i + 2];
+        if (v[i + 2] == INT_MIN || end <= INT_MIN || end > INT_MAX)
             throw Exception(QCoreApplication::translate("PositionString",
                                                         "'%1' is not a valid position: it reaches beyond the "
                                                         "integer range")

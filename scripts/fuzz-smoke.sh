@@ -12,7 +12,7 @@ cmake -S . -B $BUILD -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Re
 cmake --build $BUILD --target fuzz_targets -j "$(nproc)" >/dev/null
 # An undefined-behaviour report is a finding like a crash.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 for target in $BUILD/fuzz-bin/*; do
   [ -x "$target" ] || continue
   corpus=$(mktemp -d)

@@ -76,10 +76,11 @@ void TestCommaText::position_data()
     QTest::newRow("five items") << "1,2,3,4,5" << false << false << QRect();
     QTest::newRow("empty") << "" << false << false << QRect();
     QTest::newRow("12px") << "12px,2,3,4" << false << true << QRect();
-    QTest::newRow("right edge at INT_MAX") << "2147483638,0,10,10" << true << false << QRect(2147483638, 0, 10, 10);
+    QTest::newRow("left + width at INT_MAX") << "2147483637,0,10,10" << true << false << QRect(2147483637, 0, 10, 10);
     QTest::newRow("right edge beyond INT_MAX") << "2147483647,0,10,10" << false << true << QRect();
     QTest::newRow("bottom edge below INT_MIN") << "0,-2147483648,1,-1" << false << true << QRect();
     QTest::newRow("height INT_MIN") << "0,0,1,-2147483648" << false << true << QRect();
+    QTest::newRow("top + height beyond INT_MAX") << "-5,+7,0,2147483641" << false << true << QRect();
 }
 
 void TestCommaText::position()

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The house style (clang-format) and the fault-finding checks (clang-tidy,
+# .clang-tidy) over the project's own sources. Needs a configured and built
+# tree in $BUILD (generated headers); any finding fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+JOBS=${JOBS:-$(nproc)}
+
+mkdir -p "$BUILD/lint"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+echo "lint: clang-format over ${#sources[@]} files"
+status=0
+if ! clang-format --dry-run --Werror "${sources[@]}" 2> "$BUILD/lint/clang-format.log"; then
+  # The files only; clang-format --dry-run FILE shows what it would change.
+  grep -oE '^[^: ]+:[0-9]+:[0-9]+: (warning|error)' "$BUILD/lint/clang-format.log" | cut -d: -f1 | uniq -c
+  echo "lint: clang-format wants changes (above: places per file); scripts/format.sh makes them"
+  status=1
+fi
+
+# GCC's compile commands, without the flags clang does not know.
+sed -e 's/ -fno-gnu-unique//g' "$BUILD/compile_commands.json" > "$BUILD/lint/compile_commands.json"
+# Our own translation units only: not Qt's generated ones, not third-party code.
+own='^'"$PWD"'/(appserver|common|configtool|modules|plugins|shell|tools|tests|bench)/.*\.cpp$'
+echo "lint: clang-tidy with $JOBS jobs"
+start=$(date +%s)
+if [ "${LINT_FORMAT_ONLY:-0}" != 1 ]; then
+  run-clang-tidy -quiet -j "$JOBS" -p "$BUILD/lint" "$own" > "$BUILD/lint/clang-tidy.log" 2>&1 || status=1
+  grep -E '(warning|error): ' "$BUILD/lint/clang-tidy.log" | sort -u || true
+  echo "lint: clang-tidy took $(( $(date +%s) - start )) s"
+fi
+exit "$status"
