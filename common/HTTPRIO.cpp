@@ -56,7 +56,7 @@ QString THTTPRIO::readEndpointFromWsdl()
     QXmlStreamReader xml(reply->readAll());
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("address")) {
-            const QString location = xml.attributes().value(QLatin1String("location")).toString();
+            QString location = xml.attributes().value(QLatin1String("location")).toString();
             if (!location.isEmpty())
                 return location;
         }

@@ -20,13 +20,15 @@ fi
 
 # GCC's compile commands, without the flags clang does not know.
 sed -e 's/ -fno-gnu-unique//g' "$BUILD/compile_commands.json" > "$BUILD/lint/compile_commands.json"
-# Our own translation units only: not Qt's generated ones, not third-party code.
-own='^'"$PWD"'/(appserver|common|configtool|modules|plugins|shell|tools|tests|bench)/.*\.cpp$'
+# The product's own translation units: not Qt's generated ones, and not the
+# tests and benchmarks, which would double the time (see docs/checks.md).
+own='^'"$PWD"'/(appserver|common|configtool|modules|plugins|shell|tools)/.*\.cpp$'
 echo "lint: clang-tidy with $JOBS jobs"
 start=$(date +%s)
 if [ "${LINT_FORMAT_ONLY:-0}" != 1 ]; then
   run-clang-tidy -quiet -j "$JOBS" -p "$BUILD/lint" "$own" > "$BUILD/lint/clang-tidy.log" 2>&1 || status=1
-  grep -E '(warning|error): ' "$BUILD/lint/clang-tidy.log" | sort -u || true
+  # Findings without the colours run-clang-tidy asks for.
+  sed -e 's/\x1b\[[0-9;]*m//g' "$BUILD/lint/clang-tidy.log" | grep -E '(warning|error): ' | sort -u || true
   echo "lint: clang-tidy took $(( $(date +%s) - start )) s"
 fi
 exit "$status"
