@@ -17,7 +17,9 @@ tests=(
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREMLIN_SANITIZE=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${tests[@]}"
 # ASan's leak check and UBSan reports end the test with an error.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=23
+# Whole allocation stacks, so that the leak suppressions can name the library
+# behind a leak in Qt's code (Qt is built without frame pointers).
+export ASAN_OPTIONS=detect_leaks=1:exitcode=23:fast_unwind_on_malloc=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 regex="^($(IFS='|'; echo "${tests[*]}"))\$"

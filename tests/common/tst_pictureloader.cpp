@@ -117,7 +117,8 @@ void TestPictureLoader::loads_data()
     QTest::newRow("jpeg") << encode("JPG") << true << QSize(30, 20);
     QTest::newRow("empty gives null") << QByteArray() << true << QSize(0, 0);
     QTest::newRow("png") << encode("PNG") << false << QSize();
-    QTest::newRow("gif or garbage") << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 19) << false << QSize();
+    static const char gif[] = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+    QTest::newRow("gif or garbage") << QByteArray(gif, sizeof gif - 1) << false << QSize();
     QTest::newRow("truncated bmp") << encode("BMP").left(200) << false << QSize();
     QTest::newRow("bmp header only") << encode("BMP").left(14) << false << QSize();
     QTest::newRow("truncated jpeg header") << encode("JPG").left(3) << false << QSize();
