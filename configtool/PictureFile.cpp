@@ -47,7 +47,7 @@ QByteArray read(const QString &fileName, Kind kind)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     bool decodes = false;
     try {
         decodes = kind == Kind::Bmp ? PictureLoader::tryBmp(bytes, nullptr) : PictureLoader::tryJpeg(bytes, nullptr);
