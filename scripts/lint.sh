@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The house style (clang-format) and the fault-finding checks (clang-tidy,
 # .clang-tidy) over the project's own sources. Needs a configured and built
-# tree in $BUILD (generated headers); any finding fails.
+# tree in $BUILD (generated headers); any finding fails. TIDY_FILES (a regex
+# on the source paths) narrows clang-tidy to some files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -22,7 +23,7 @@ fi
 sed -e 's/ -fno-gnu-unique//g' "$BUILD/compile_commands.json" > "$BUILD/lint/compile_commands.json"
 # The product's own translation units: not Qt's generated ones, and not the
 # tests and benchmarks, which would double the time (see docs/checks.md).
-own='^'"$PWD"'/(appserver|common|configtool|modules|plugins|shell|tools)/.*\.cpp$'
+own=${TIDY_FILES:-'^'"$PWD"'/(appserver|common|configtool|modules|plugins|shell|tools)/.*\.cpp$'}
 echo "lint: clang-tidy with $JOBS jobs"
 start=$(date +%s)
 if [ "${LINT_FORMAT_ONLY:-0}" != 1 ]; then
