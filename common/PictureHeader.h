@@ -18,9 +18,9 @@ enum class BmpState {
 struct Bmp
 {
     BmpState state = BmpState::NotBmp;
-    QSize size;            // declared pixels, height as a positive number
-    bool rle = false;      // RLE4 or RLE8 data
-    qint64 dataBytes = 0;  // bytes from the pixel data offset to the end
+    QSize size;           // declared pixels, height as a positive number
+    bool rle = false;     // RLE4 or RLE8 data
+    qint64 dataBytes = 0; // bytes from the pixel data offset to the end
 };
 
 // The header of a BMP file image (Windows or OS/2 information header).

@@ -70,7 +70,8 @@ bool tryBmp(const QByteArray &bytes, QImage *image, int cap)
     if (header.rle && pixels > RleFreePixels && pixels / RlePixelsPerByte > header.dataBytes)
         throw Exception(QCoreApplication::translate("PictureLoader",
                                                     "The bitmap declares %1 x %2 pixels but holds only %3 bytes of "
-                                                    "compressed data; it is damaged or hostile.")
+                                                    "compressed data: it is damaged. Store the picture again "
+                                                    "from an intact file.")
                             .arg(header.size.width())
                             .arg(header.size.height())
                             .arg(header.dataBytes));
@@ -92,7 +93,9 @@ QImage load(const QByteArray &bytes, int cap)
         return image;
     if (tryBmp(bytes, &image, cap) || tryJpeg(bytes, &image, cap))
         return image;
-    throw Exception(QStringLiteral("The picture is neither a BMP nor a JPEG image (%1 bytes)").arg(bytes.size()));
+    throw Exception(
+        QCoreApplication::translate("PictureLoader", "The picture is neither a BMP nor a JPEG image (%1 bytes)")
+            .arg(bytes.size()));
 }
 
 QIcon loadIcon(const QByteArray &bytes, int cap)
@@ -102,7 +105,8 @@ QIcon loadIcon(const QByteArray &bytes, int cap)
     const QSize largest = PictureHeader::largestIcon(bytes);
     if (bytes.size() < 6 + 16 || qFromLittleEndian<quint16>(d) != 0 || qFromLittleEndian<quint16>(d + 2) != 1
         || qFromLittleEndian<quint16>(d + 4) == 0 || !largest.isValid())
-        throw Exception(QStringLiteral("The data is not an icon file image (%1 bytes)").arg(bytes.size()));
+        throw Exception(QCoreApplication::translate("PictureLoader", "The data is not an icon file image (%1 bytes)")
+                            .arg(bytes.size()));
     checkCap(largest, cap);
     QBuffer buffer;
     buffer.setData(bytes);
@@ -117,7 +121,8 @@ QIcon loadIcon(const QByteArray &bytes, int cap)
             icon.addPixmap(QPixmap::fromImage(img));
     }
     if (icon.isNull())
-        throw Exception(QStringLiteral("The icon image cannot be read: %1").arg(reader.errorString()));
+        throw Exception(QCoreApplication::translate("PictureLoader", "The icon image cannot be read: %1")
+                            .arg(reader.errorString()));
     return icon;
 }
 

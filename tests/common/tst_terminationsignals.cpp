@@ -82,8 +82,8 @@ void TestTerminationSignals::blockedProgramEnds()
     QProcessEnvironment env;
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     QProcess probe;
-    start(probe, QStringLiteral(TREMLIN_TEST_BIN_DIR "/signalprobe"), {QStringLiteral("block"), QString::number(graceMs)},
-          env);
+    start(probe, QStringLiteral(TREMLIN_TEST_BIN_DIR "/signalprobe"),
+          {QStringLiteral("block"), QString::number(graceMs)}, env);
     QVERIFY(probe.waitForReadyRead(10000));
     QCOMPARE(probe.readAll(), QByteArray("ready\n"));
     for (int s : sequence) {
