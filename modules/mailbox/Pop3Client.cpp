@@ -174,7 +174,7 @@ bool Pop3Client::tryCommand(const QByteArray &line, QByteArray *status)
 
 QByteArray Pop3Client::readStatus(bool *ok)
 {
-    const QByteArray line = readLine();
+    QByteArray line = readLine();
     if (line.startsWith("+OK")) {
         *ok = true;
     } else if (line.startsWith("-ERR")) {
