@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo screenshots clean bench fuzz lint sanitize format
+.PHONY: all deps configure build test demo screenshots clean bench fuzz package lint sanitize format
 
 all: build
 
@@ -33,8 +33,13 @@ lint: build
 format:
 	@scripts/format.sh
 
+# Debian packages (.deb) of every deliverable, written into $(BUILD)/.
+package: build
+	@cmake --build $(BUILD) --target package
+
+# Every benchmark, then one table of their RESULT lines (bench/README.md).
 bench: build
-	@for b in $(BUILD)/bench-bin/*; do [ -x "$$b" ] && "$$b"; done
+	@BUILD=$(BUILD) scripts/bench.sh
 
 # The demo: server, mailbox and Brastel (on $DISPLAY, else under Xvfb with screenshots).
 demo: build

@@ -1,10 +1,12 @@
 #include "ServerDatabase.h"
 
 #include "DataPacketWriter.h"
+#include "ErrorText.h"
 #include "Exception.h"
 #include "FirebirdClient.h"
 #include "FirebirdEnvironment.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
@@ -27,9 +29,9 @@ QString hashOf(const QString &salt, const QString &password)
 void raise(const QSqlQuery &q, const QString &what)
 {
     const QSqlError error = q.lastError();
-    const QString text = error.text().trimmed().isEmpty() ? QStringLiteral("the database gave no reason (code %1)").arg(error.nativeErrorCode())
+    const QString text = error.text().trimmed().isEmpty() ? QCoreApplication::translate("ServerDatabase", "the database gave no reason (code %1)").arg(error.nativeErrorCode())
                                                           : error.text();
-    throw Exception(QStringLiteral("%1: %2").arg(what, text));
+    throw Exception(ErrorText::withCause(what, text));
 }
 
 QVariant textOrNull(const QString &text)
@@ -47,7 +49,7 @@ const char *ServerDatabase::wrongPasswordMessage()
 void ServerDatabase::createFile(const QString &file)
 {
     if (QFile::exists(file) && !QFile::remove(file))
-        throw Exception(QStringLiteral("Cannot replace the database %1").arg(file));
+        throw Exception(QCoreApplication::translate("ServerDatabase", "Cannot replace the database %1. Check that its folder may be written.").arg(file));
     FirebirdClient::createDatabase(file, QString::fromLatin1(User), QString::fromLatin1(Password));
     ServerDatabase db(file);
     db.exec(QStringLiteral("CREATE TABLE MD_CATALOGUE ("
@@ -87,7 +89,9 @@ ServerDatabase::ServerDatabase(const QString &file)
         const QString reason = m_db.lastError().text();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        throw Exception(QStringLiteral("Cannot open the database %1: %2").arg(file, reason));
+        throw Exception(ErrorText::withCause(
+            QCoreApplication::translate("ServerDatabase", "Cannot open the server's database %1. Check that the file and its folder may be written.").arg(file),
+            reason));
     }
     m_db.transaction();
 }
@@ -104,7 +108,7 @@ void ServerDatabase::exec(const QString &sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        raise(q, QStringLiteral("Database statement failed"));
+        raise(q, QCoreApplication::translate("ServerDatabase", "Database statement failed"));
     // DDL must be committed before the tables can be used.
     commit();
 }
@@ -112,7 +116,8 @@ void ServerDatabase::exec(const QString &sql)
 void ServerDatabase::commit()
 {
     if (!m_db.commit())
-        throw Exception(QStringLiteral("Database commit failed: %1").arg(m_db.lastError().text()));
+        throw Exception(ErrorText::withCause(QCoreApplication::translate("ServerDatabase", "The server's database cannot store the change"),
+                                             m_db.lastError().text()));
     m_db.transaction();
 }
 
@@ -124,7 +129,7 @@ void ServerDatabase::addCatalogueRow(const CatalogueRow &row)
     if (m_nextSortNo < 0) {
         QSqlQuery max(m_db);
         if (!max.exec(QStringLiteral("SELECT COALESCE(MAX(SORT_NO), 0) FROM MD_CATALOGUE")) || !max.next())
-            raise(max, QStringLiteral("Cannot read the catalogue"));
+            raise(max, QCoreApplication::translate("ServerDatabase", "Cannot read the catalogue"));
         m_nextSortNo = max.value(0).toInt() + 1;
     }
     q.addBindValue(row.id);
@@ -137,7 +142,7 @@ void ServerDatabase::addCatalogueRow(const CatalogueRow &row)
     q.addBindValue(row.onbar);
     q.addBindValue(row.ico.isNull() ? QVariant(QVariant::ByteArray) : QVariant(row.ico));
     if (!q.exec())
-        raise(q, QStringLiteral("Cannot store catalogue row %1").arg(row.id));
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot store catalogue row %1").arg(row.id));
     ++m_nextSortNo;
 }
 
@@ -159,14 +164,14 @@ void ServerDatabase::addUser(const QString &name, const QString &password, int n
     q.addBindValue(textOrNull(welcomeTail));
     q.addBindValue(textOrNull(rights));
     if (!q.exec())
-        raise(q, QStringLiteral("Cannot store user %1").arg(name));
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot store user %1").arg(name));
 }
 
 int ServerDatabase::catalogueRowCount()
 {
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM MD_CATALOGUE")) || !q.next())
-        raise(q, QStringLiteral("Cannot count the catalogue"));
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot count the catalogue"));
     return q.value(0).toInt();
 }
 
@@ -176,7 +181,7 @@ QByteArray ServerDatabase::cataloguePacket()
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT ID, CAP, OBJNAME, FID, MD_TYPE, FMMODAL, ONBAR, ICO"
                                " FROM MD_CATALOGUE ORDER BY SORT_NO")))
-        raise(q, QStringLiteral("Cannot read the catalogue"));
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the catalogue"));
     TDataPacketWriter w;
     w.addField(QStringLiteral("id"), TFieldType::Integer);
     w.addField(QStringLiteral("cap"), TFieldType::String, 200);
@@ -193,7 +198,7 @@ QByteArray ServerDatabase::cataloguePacket()
         w.addRow(row);
     }
     if (q.lastError().isValid())
-        raise(q, QStringLiteral("Cannot read the catalogue"));
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the catalogue"));
     return w.packet();
 }
 
@@ -204,7 +209,7 @@ QByteArray ServerDatabase::signInPacket(const QString &name, const QString &pass
                              " FROM APP_USERS WHERE UPPER(USER_NAME) = UPPER(?)"));
     q.addBindValue(name);
     if (!q.exec())
-        raise(q, QStringLiteral("Cannot read the users"));
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the users"));
     if (!q.next() || hashOf(q.value(0).toString(), password) != q.value(1).toString())
         throw Exception(QString::fromUtf8(wrongPasswordMessage()));
 

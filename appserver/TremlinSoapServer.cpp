@@ -1,10 +1,15 @@
 #include "TremlinSoapServer.h"
 
+#include "Exception.h"
 #include "ServerDatabase.h"
 #include "SoapConnection.h"
+#include "TlsTrust.h"
 #include "TremlinServerObject.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <cstdio>
 
 TremlinSoapServer::TremlinSoapServer(ServerDatabase *db, UploadStore *uploads, const Paths &paths, QObject *parent)
@@ -42,9 +47,32 @@ const QByteArray &TremlinSoapServer::catalogueReply()
     return m_catalogueReply;
 }
 
+void TremlinSoapServer::useTls(const QString &certificateFile, const QString &keyFile)
+{
+    const QList<QSslCertificate> chain = TlsTrust::readCertificates(certificateFile);
+    QFile file(keyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(tr("The private key %1 cannot be read: %2").arg(keyFile, file.errorString()));
+    const QByteArray pem = file.read(1024 * 1024);
+    QSslKey key(pem, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(pem, QSsl::Ec, QSsl::Pem);
+    if (key.isNull())
+        throw Exception(tr("The private key %1 is not an unencrypted RSA or EC key in PEM form").arg(keyFile));
+
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificateChain(chain);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients show no certificate
+    configuration.setProtocol(QSsl::SecureProtocols);
+    setSslConfiguration(configuration);
+    setFeatures(features() | KDSoapServer::Ssl);
+}
+
 QString TremlinSoapServer::baseUrl() const
 {
-    return QStringLiteral("http://%1:%2").arg(m_publicHost).arg(serverPort());
+    const char *scheme = features().testFlag(KDSoapServer::Ssl) ? "https" : "http";
+    return QStringLiteral("%1://%2:%3").arg(QLatin1String(scheme), m_publicHost).arg(serverPort());
 }
 
 void TremlinSoapServer::logRequest(const QString &line)

@@ -34,7 +34,11 @@ public:
     // database, and writing megabytes of Base64 through the message writer
     // on every request would cost more than the fetch itself.
     const QByteArray &catalogueReply();
-    // Base address as clients reach it, e.g. "http://127.0.0.1:8181".
+    // Serves HTTPS with the PEM certificate (chain) and private key, RSA or
+    // EC, unencrypted. Throws Exception naming the file and the cause.
+    void useTls(const QString &certificateFile, const QString &keyFile);
+    // Base address as clients reach it, e.g. "http://127.0.0.1:8181" or
+    // "https://127.0.0.1:8181".
     QString baseUrl() const;
     void setPublicHost(const QString &host) { m_publicHost = host; }
 

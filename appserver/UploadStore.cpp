@@ -18,12 +18,12 @@ QString UploadStore::resolve(const QString &relative, bool allowEmpty) const
     if (path.isEmpty() && allowEmpty)
         return m_root;
     if (path.isEmpty())
-        throw Exception(QStringLiteral("The file name is empty"));
+        throw Exception(tr("The file name is empty"));
     if (QDir::isAbsolutePath(path) || path.contains(QLatin1Char(':')))
-        throw Exception(QStringLiteral("\"%1\" is not a name inside the upload directory").arg(relative));
+        throw Exception(tr("\"%1\" is not a name inside the upload directory").arg(relative));
     QString full = QDir::cleanPath(m_root + QLatin1Char('/') + path);
     if (full != m_root && !full.startsWith(m_root + QLatin1Char('/')))
-        throw Exception(QStringLiteral("\"%1\" leaves the upload directory").arg(relative));
+        throw Exception(tr("\"%1\" leaves the upload directory").arg(relative));
     return full;
 }
 
@@ -31,16 +31,17 @@ QString UploadStore::store(const QString &base64, const QString &saveDir, const 
 {
     const QString dir = resolve(saveDir, true);
     if (fileName.isEmpty())
-        throw Exception(QStringLiteral("The file name is empty"));
+        throw Exception(tr("The file name is empty"));
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String("..")
         || fileName == QLatin1String("."))
-        throw Exception(QStringLiteral("\"%1\" is not a plain file name").arg(fileName));
-    const QString target = resolve(saveDir + QLatin1Char('/') + fileName, false);
+        throw Exception(tr("\"%1\" is not a plain file name").arg(fileName));
+    // An empty SaveDir is the upload directory itself.
+    const QString target = resolve(saveDir.isEmpty() ? fileName : saveDir + QLatin1Char('/') + fileName, false);
     auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw Exception(QStringLiteral("The content of \"%1\" is not valid Base64").arg(fileName));
+        throw Exception(tr("The content of \"%1\" is not valid Base64").arg(fileName));
     if (!QDir().mkpath(dir))
-        throw Exception(QStringLiteral("Cannot create the directory \"%1\"").arg(saveDir));
+        throw Exception(tr("Cannot create the directory \"%1\"").arg(saveDir));
 
     QString name = fileName, path = target;
     const QFileInfo info(fileName);
@@ -51,7 +52,7 @@ QString UploadStore::store(const QString &base64, const QString &saveDir, const 
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(decoded.decoded) != decoded.decoded.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write \"%1\": %2").arg(name, file.errorString()));
+        throw Exception(tr("Cannot write \"%1\": %2").arg(name, file.errorString()));
     return name;
 }
 
@@ -61,6 +62,6 @@ bool UploadStore::remove(const QString &fileName)
     if (path == m_root || !QFileInfo(path).isFile())
         return false;
     if (!QFile::remove(path))
-        throw Exception(QStringLiteral("Cannot delete \"%1\"").arg(fileName));
+        throw Exception(tr("Cannot delete \"%1\"").arg(fileName));
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Files sent with UpFile, kept under one root directory. Every name is
@@ -7,6 +8,7 @@
 // absolute path, "..") is refused. Errors throw Exception.
 class UploadStore
 {
+    Q_DECLARE_TR_FUNCTIONS(UploadStore)
 public:
     explicit UploadStore(const QString &root);
 

@@ -1,8 +1,12 @@
 #include "DemoContent.h"
+#include "ErrorText.h"
 #include "Exception.h"
+#include "FirebirdEnvironment.h"
+#include "GuiStart.h"
 #include "LibraryPath.h"
 #include "ServerDatabase.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "TremlinSoapServer.h"
 #include "UploadStore.h"
 
@@ -30,50 +34,67 @@ int main(int argc, char *argv[])
     TerminationSignals::install([] { _exit(0); });
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tremlinsvr"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(GuiStart::version()));
+    Translations::install();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Reference application server of the Tremlin desktop programs."));
+    parser.setApplicationDescription(QCoreApplication::translate("tremlinsvr", "Reference application server of the Tremlin desktop programs."));
     parser.addHelpOption();
-    const QCommandLineOption listenOpt(QStringLiteral("listen"), QStringLiteral("Address to listen on (127.0.0.1)."),
+    parser.addVersionOption();
+    const QCommandLineOption listenOpt(QStringLiteral("listen"), QCoreApplication::translate("tremlinsvr", "Address to listen on (127.0.0.1)."),
                                        QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port (8181); 0 takes a free one."),
+    const QCommandLineOption portOpt(QStringLiteral("port"), QCoreApplication::translate("tremlinsvr", "Port (8181); 0 takes a free one."),
                                      QStringLiteral("port"), QStringLiteral("8181"));
     const QCommandLineOption dataOpt(QStringLiteral("data"),
-                                     QStringLiteral("Directory of the server's database (<program dir>/tremlinsvr-data)."),
+                                     QCoreApplication::translate("tremlinsvr", "Directory of the server's database (<program dir>/tremlinsvr-data)."),
                                      QStringLiteral("dir"));
     const QCommandLineOption uploadsOpt(QStringLiteral("uploads"),
-                                        QStringLiteral("Directory of UpFile's files (<data>/uploads)."), QStringLiteral("dir"));
+                                        QCoreApplication::translate("tremlinsvr", "Directory of UpFile's files (<data>/uploads)."), QStringLiteral("dir"));
     const QCommandLineOption demoOpt(QStringLiteral("create-demo"),
-                                     QStringLiteral("Create the database with the demo content, then exit."));
+                                     QCoreApplication::translate("tremlinsvr", "Create the database with the demo content, then exit."));
     const QCommandLineOption generateOpt(QStringLiteral("generate-catalogue"),
-                                         QStringLiteral("Create the database with a generated catalogue of n rows, then serve."),
+                                         QCoreApplication::translate("tremlinsvr", "Create the database with a generated catalogue of n rows, then serve."),
                                          QStringLiteral("n"));
-    const QCommandLineOption fsvrOpt(QStringLiteral("fsvr"), QStringLiteral("Path of the data-access service."),
+    const QCommandLineOption fsvrOpt(QStringLiteral("fsvr"), QCoreApplication::translate("tremlinsvr", "Path of the data-access service."),
                                      QStringLiteral("path"), TremlinSoapServer::Paths().dataAccess);
-    const QCommandLineOption wsdlOpt(QStringLiteral("wsdl"), QStringLiteral("Path of the WSDL of ITremlinSvr."),
+    const QCommandLineOption wsdlOpt(QStringLiteral("wsdl"), QCoreApplication::translate("tremlinsvr", "Path of the WSDL of ITremlinSvr."),
                                      QStringLiteral("path"), TremlinSoapServer::Paths().wsdl);
-    parser.addOptions({listenOpt, portOpt, dataOpt, uploadsOpt, demoOpt, generateOpt, fsvrOpt, wsdlOpt});
+    const QCommandLineOption certOpt(QStringLiteral("tls-cert"),
+                                     QCoreApplication::translate("tremlinsvr", "Serve HTTPS with this PEM certificate (with --tls-key)."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption keyOpt(QStringLiteral("tls-key"),
+                                    QCoreApplication::translate("tremlinsvr", "Private key of --tls-cert, PEM, unencrypted."),
+                                    QStringLiteral("file"));
+    parser.addOptions({listenOpt, portOpt, dataOpt, uploadsOpt, demoOpt, generateOpt, fsvrOpt, wsdlOpt, certOpt, keyOpt});
     parser.process(app);
 
     bool portOk = false;
     const int port = parser.value(portOpt).toInt(&portOk);
     if (!portOk || port < 0 || port > 65535)
-        return fail(QStringLiteral("--port wants a number from 0 to 65535, not \"%1\"").arg(parser.value(portOpt)));
+        return fail(QCoreApplication::translate("tremlinsvr", "--port wants a number from 0 to 65535, not \"%1\"").arg(parser.value(portOpt)));
     int generated = -1;
     if (parser.isSet(generateOpt)) {
         bool ok = false;
         generated = parser.value(generateOpt).toInt(&ok);
         if (!ok || generated < 0)
-            return fail(QStringLiteral("--generate-catalogue wants a row count, not \"%1\"").arg(parser.value(generateOpt)));
+            return fail(QCoreApplication::translate("tremlinsvr", "--generate-catalogue wants a row count, not \"%1\"").arg(parser.value(generateOpt)));
     }
+    if (parser.isSet(certOpt) != parser.isSet(keyOpt))
+        return fail(QCoreApplication::translate("tremlinsvr", "--tls-cert and --tls-key go together"));
     const QString dataDir = parser.isSet(dataOpt) ? parser.value(dataOpt)
                                                   : LibraryPath::programDir() + QStringLiteral("tremlinsvr-data");
     const QString uploadsDir = parser.isSet(uploadsOpt) ? parser.value(uploadsOpt) : dataDir + QStringLiteral("/uploads");
     const QString dbFile = QDir(dataDir).absoluteFilePath(QString::fromLatin1(ServerDatabase::FileName));
 
     try {
+        // The engine's folder of the server's own user, even when the server
+        // runs from an installation: its file is never shared with the desktop
+        // programs, and its user need not be a member of their group.
+        FirebirdEnvironment::prepare(FirebirdEnvironment::Scope::User);
         if (!QDir().mkpath(dataDir) || !QDir().mkpath(uploadsDir))
-            throw Exception(QStringLiteral("Cannot create the directories %1 and %2").arg(dataDir, uploadsDir));
+            throw Exception(QCoreApplication::translate(
+                                "tremlinsvr", "Cannot create the directories %1 and %2. Check that their parent folder may be written.")
+                                .arg(dataDir, uploadsDir));
         if (parser.isSet(demoOpt) || generated >= 0 || !QFileInfo::exists(dbFile)) {
             ServerDatabase::createFile(dbFile);
             ServerDatabase db(dbFile);
@@ -81,8 +102,9 @@ int main(int argc, char *argv[])
                 DemoContent::generate(db, generated);
             else
                 DemoContent::fill(db);
-            fprintf(stderr, "tremlinsvr: created %s with %d catalogue rows\n", dbFile.toLocal8Bit().constData(),
-                    db.catalogueRowCount());
+            fprintf(stderr, "tremlinsvr: %s\n",
+                    qPrintable(QCoreApplication::translate("tremlinsvr", "created %1 with %2 catalogue rows")
+                                   .arg(dbFile).arg(db.catalogueRowCount())));
         }
         if (parser.isSet(demoOpt))
             return 0;
@@ -93,12 +115,16 @@ int main(int argc, char *argv[])
         paths.dataAccess = parser.value(fsvrOpt);
         paths.wsdl = parser.value(wsdlOpt);
         TremlinSoapServer server(&db, &uploads, paths);
+        if (parser.isSet(certOpt))
+            server.useTls(parser.value(certOpt), parser.value(keyOpt));
         const QHostAddress address(parser.value(listenOpt));
         if (address.isNull())
-            throw Exception(QStringLiteral("\"%1\" is not an IP address").arg(parser.value(listenOpt)));
+            throw Exception(QCoreApplication::translate("tremlinsvr", "\"%1\" is not an IP address").arg(parser.value(listenOpt)));
         if (!server.listen(address, quint16(port)))
-            throw Exception(QStringLiteral("Cannot listen on %1:%2: %3")
-                                .arg(address.toString()).arg(port).arg(server.errorString()));
+            throw Exception(ErrorText::withCause(
+                QCoreApplication::translate("tremlinsvr", "Cannot listen on %1:%2. Choose another port with --port.")
+                    .arg(address.toString()).arg(port),
+                server.errorString()));
         if (address != QHostAddress::Any && address != QHostAddress::AnyIPv4)
             server.setPublicHost(address.toString());
         printf("listening %s:%d\n", address.toString().toLatin1().constData(), int(server.serverPort()));

@@ -3,6 +3,7 @@
 // rights matching at all. Prints both times, their ratio and peak memory.
 #include "CatalogueFixture.h"
 #include "ClientDataSet.h"
+#include "ProcessStatus.h"
 #include "ModuleCatalogue.h"
 #include "TImageList.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
 using Row = CatalogueFixture::Row;
 
@@ -136,14 +136,22 @@ double runBaseline(TClientDataSet &ds, const QVector<bool> &node, int *nodes)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // widgets, never shown: no display needed
     QApplication app(argc, argv);
+    const long before = processStatusKb("VmRSS:");
     const Catalogue c = makeCatalogue();
-    const QByteArray packet = CatalogueFixture::packet(c.rows);
+    QByteArray packet = CatalogueFixture::packet(c.rows);
+    const qint64 packetSize = packet.size();
     TClientDataSet ds;
+    QElapsedTimer loadTimer;
+    loadTimer.start();
     ds.loadFromDataPacket(packet);
+    const double loadMs = loadTimer.nsecsElapsed() / 1e6;
+    packet.clear(); // read into the dataset, which keeps it
 
     std::printf("catalogue: %d rows, rights: %d entries, packet %.1f MB\n", int(c.rows.size()),
-                int(c.rights.count(',') + 1), packet.size() / 1048576.0);
+                int(c.rights.count(',') + 1), packetSize / 1048576.0);
     QVector<double> build, base, fetch;
     int buildNodes = 0, baseNodes = 0;
     // Alternating which goes first, so neither always meets a warm heap.
@@ -167,12 +175,22 @@ int main(int argc, char **argv)
     };
     if (buildNodes != baseNodes)
         std::printf("warning: %d nodes built, %d in the baseline\n", buildNodes, baseNodes);
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
+    const long peak = processStatusKb("VmHWM:");
+    const double peakRatio = (peak - before) * 1024.0 / double(packetSize);
+    const double ratio = median(build) / median(base);
+    std::printf("reading the packet into the dataset once: %.0f ms\n", loadMs);
     std::printf("BuildModuleTree (median of 4): %.0f ms, %d nodes\n", median(build), buildNodes);
     std::printf("same tree without rights matching (median of 4): %.0f ms\n", median(base));
-    std::printf("reopening the catalogue dataset alone (packet parse, part of both): %.0f ms\n", median(fetch));
-    std::printf("ratio: %.2f (aim: under 1.3; whole build aim: under 2000 ms)\n", median(build) / median(base));
-    std::printf("peak memory: %.0f MB\n", usage.ru_maxrss / 1024.0);
+    std::printf("reopening the catalogue dataset alone (part of both; the packet is not read again): %.1f ms\n",
+                median(fetch));
+    std::printf("ratio: %.2f (aim: under 1.3; whole build aim: at most 600 ms)\n", ratio);
+    std::printf("peak memory: %.0f MB, %.0f MB above the start (%.2f x the packet, which it includes)\n", peak / 1024.0,
+                (peak - before) / 1024.0, peakRatio);
+    std::printf("RESULT BuildModuleTree, 20,000 rows, 10,000 rights|%.0f ms|at most 600 ms|%s\n", median(build),
+                median(build) <= 600 ? "yes" : "no");
+    std::printf("RESULT BuildModuleTree with rights against without|%.2f|under 1.3|%s\n", ratio,
+                ratio < 1.3 ? "yes" : "no");
+    std::printf("RESULT BuildModuleTree peak memory|%.2f x the packet (%.0f MB)|at most 3 x|%s\n", peakRatio,
+                packetSize / 1048576.0, peakRatio <= 3 ? "yes" : "no");
     return 0;
 }

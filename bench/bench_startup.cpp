@@ -3,16 +3,19 @@
 // loopback, against a bare Qt program that shows an empty window. Both run
 // as child processes of this one (the same binary in a child mode), so both
 // pay the same process start; the time is taken here, from starting the
-// child to its "shown" line.
+// child to its "shown" mark. The child prints the program's start-up marks
+// (StartupTrace) on the way, which give the breakdown.
 #include "IniFile.h"
 #include "ProgramStart.h"
 #include "ServerProcess.h"
+#include "StartupTrace.h"
 #include "TDM.h"
 #include "TmainForm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <time.h>
 
 namespace {
 
@@ -41,8 +45,7 @@ protected:
             && m_window->windowHandle()->isExposed()) {
             m_done = true;
             QTimer::singleShot(0, [] {
-                std::printf("shown\n");
-                std::fflush(stdout);
+                StartupTrace::mark("shown");
                 QCoreApplication::quit();
             });
         }
@@ -57,6 +60,7 @@ private:
 int runBare(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    StartupTrace::mark("qt");
     QWidget window;
     window.resize(1276, 695);
     ShownProbe probe(&window);
@@ -69,6 +73,7 @@ int runBrastel(int argc, char **argv, const QString &programDir)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brastel"));
+    StartupTrace::mark("qt");
     TDM dm(programDir);
     ProgramStart start(&dm);
     std::unique_ptr<TmainForm> form(start.signIn());
@@ -79,22 +84,35 @@ int runBrastel(int argc, char **argv, const QString &programDir)
     return app.exec();
 }
 
-double timeChild(const QStringList &arguments)
+qint64 monotonicMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Milliseconds from starting the child to each of its marks; empty when it
+// gave no "shown" mark.
+QMap<QString, double> timeChild(const QStringList &arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = monotonicMicroseconds();
     child.start(QCoreApplication::applicationFilePath(), arguments);
-    while (!child.canReadLine()) {
-        if (!child.waitForReadyRead(30000)) {
+    QMap<QString, double> marks;
+    while (!marks.contains(QStringLiteral("shown"))) {
+        if (!child.canReadLine() && !child.waitForReadyRead(30000)) {
             std::fprintf(stderr, "child %s gave no \"shown\"\n", qPrintable(arguments.join(QLatin1Char(' '))));
-            return -1;
+            return {};
+        }
+        while (child.canReadLine()) {
+            const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+            if (words.size() == 3 && words.at(0) == "startup")
+                marks.insert(QString::fromLatin1(words.at(1)), (words.at(2).toLongLong() - start) / 1000.0);
         }
     }
-    const double ms = timer.nsecsElapsed() / 1e6;
     child.waitForFinished(30000);
-    return ms;
+    return marks;
 }
 
 double median(QVector<double> v)
@@ -132,21 +150,49 @@ int main(int argc, char **argv)
     qputenv("TREMLIN_LOGIN_USER", "demo");
     qputenv("TREMLIN_LOGIN_PASSWORD", "demo");
 
+    qputenv("TREMLIN_STARTUP_TRACE", "1");
+
     // One warm-up of each (file caches, the engine's lock files), then alternate.
-    timeChild({QStringLiteral("--bare")});
-    timeChild({QStringLiteral("--brastel"), dir.path() + QLatin1Char('/')});
+    const QStringList bareArgs{QStringLiteral("--bare")};
+    const QStringList brastelArgs{QStringLiteral("--brastel"), dir.path() + QLatin1Char('/')};
+    timeChild(bareArgs);
+    timeChild(brastelArgs);
     QVector<double> bare, brastel;
+    // Phases of Brastel's start, each from the mark before.
+    const char *const phases[][2] = {
+        {"qt", "process and Qt start"},
+        {"signin", "login plug-in and sign-in"},
+        {"window", "main window made"},
+        {"appearance", "database attach and appearance row"},
+        {"fetch", "catalogue fetch and parse"},
+        {"tree", "tree, icons and bar"},
+        {"shown", "show and first paint"},
+    };
+    QMap<QString, QVector<double>> phaseTimes;
     for (int i = 0; i < runs; ++i) {
-        bare << timeChild({QStringLiteral("--bare")});
-        brastel << timeChild({QStringLiteral("--brastel"), dir.path() + QLatin1Char('/')});
-        if (bare.last() < 0 || brastel.last() < 0)
+        const QMap<QString, double> b = timeChild(bareArgs), s = timeChild(brastelArgs);
+        if (b.isEmpty() || s.isEmpty())
             return 1;
+        bare << b.value(QStringLiteral("shown"));
+        brastel << s.value(QStringLiteral("shown"));
+        double before = 0;
+        for (const auto &phase : phases) {
+            const QString name = QString::fromLatin1(phase[0]);
+            const double at = s.value(name, before);
+            phaseTimes[name] << at - before;
+            before = at;
+        }
     }
     const double b = median(bare), s = median(brastel);
+    const double ratio = b > 0 ? s / b : 0.0;
     std::printf("start-up to main window shown, median of %d runs (offscreen, %d-row catalogue on loopback)\n",
                 runs, rows);
     std::printf("  bare Qt window:   %8.1f ms\n", b);
     std::printf("  Brastel:          %8.1f ms  (sample look, sign-in, catalogue, tree and bar)\n", s);
-    std::printf("  ratio:            %8.2f\n", b > 0 ? s / b : 0.0);
+    for (const auto &phase : phases)
+        std::printf("    %-48s %8.1f ms\n", phase[1], median(phaseTimes.value(QString::fromLatin1(phase[0]))));
+    std::printf("  ratio:            %8.2f\n", ratio);
+    std::printf("RESULT start-up to main window|%.2f x a bare window (%.0f ms / %.0f ms)|at most 3 x|%s\n", ratio, s, b,
+                ratio > 0 && ratio <= 3 ? "yes" : "no");
     return 0;
 }

@@ -15,8 +15,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTreeWidget>
 #include <cstdio>
+#include <ctime>
 
 using namespace zaskar;
 
@@ -47,6 +49,32 @@ long peakRssKb()
     }
     return -1;
 }
+
+// CPU time of this process: on a busy machine the wall time of the check
+// also holds the time the scheduler gave to others.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+class LoopStart : public QObject
+{
+public:
+    explicit LoopStart(QElapsedTimer *timer) : m_timer(timer) {}
+    double seconds = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (seconds == 0 && event->type() == QEvent::Paint &&
+            static_cast<QLabel *>(watched)->text().startsWith(QLatin1String("Messsage")))
+            seconds = m_timer->nsecsElapsed() / 1e9;
+        return false;
+    }
+
+private:
+    QElapsedTimer *m_timer;
+};
 
 void resetPeakRss()
 {
@@ -135,6 +163,7 @@ int main(int argc, char **argv)
 
     long before = peakRssKb();
     double oursSeconds = 0;
+    double oursCpuSeconds = 0;
     int rows = 0;
     {
         TDllForm1 form;
@@ -143,9 +172,16 @@ int main(int argc, char **argv)
         resetPeakRss();
         before = peakRssKb();
         QElapsedTimer timer;
+        // The first "Messsage n of count" painted: the end of connecting,
+        // logging in, STAT, LIST and UIDL, the start of the header loop.
+        LoopStart loopStart(&timer);
+        form.findChild<QLabel *>(QStringLiteral("StatusPanel1"))->installEventFilter(&loopStart);
+        const double cpuBefore = processCpuSeconds();
         timer.start();
         form.findChild<QAction *>(QStringLiteral("CheckMail"))->trigger();
         oursSeconds = timer.nsecsElapsed() / 1e9;
+        oursCpuSeconds = processCpuSeconds() - cpuBefore;
+        std::printf("  header loop started after %.2f s (connect, login, STAT, LIST, UIDL)\n", loopStart.seconds);
         rows = form.findChild<QTreeWidget *>(QStringLiteral("lvHeaders"))->topLevelItemCount();
         std::printf("  status: %s\n", qPrintable(form.statusText(1)));
     }
@@ -177,11 +213,12 @@ int main(int argc, char **argv)
     const double pySeconds = py.value(1).toDouble();
     run(QStringLiteral("bash"), {Script, "stop", server});
 
-    std::printf("  mailbox check : %d rows in %.2f s, %.0f messages/s\n", rows, oursSeconds, rows / oursSeconds);
+    std::printf("  mailbox check : %d rows in %.2f s, %.0f messages/s (CPU time of the process: %.2f s)\n", rows,
+                oursSeconds, rows / oursSeconds, oursCpuSeconds);
     std::printf("  poplib loop   : %d messages in %.2f s, %.0f messages/s\n", py.value(0).toInt(), pySeconds,
                 py.value(0).toInt() / pySeconds);
     std::printf("  client alone  : %d messages in %.2f s, %.0f messages/s\n", rows, clientSeconds, rows / clientSeconds);
-    std::printf("  ratio (check time / poplib time): %.2f (aim: under 1.5)\n", oursSeconds / pySeconds);
+    std::printf("  ratio (check time / poplib time): %.2f (aim: at most 0.7)\n", oursSeconds / pySeconds);
     std::printf("  ratio (client alone / poplib time): %.2f\n", clientSeconds / pySeconds);
     std::printf("  peak memory of the process: %ld KB (%ld KB before the check)\n", peak, before);
 

@@ -8,18 +8,51 @@ TClientDataSet::TClientDataSet(QObject *parent)
 {
 }
 
+TClientDataSet::~TClientDataSet()
+{
+    if (m_prefetched.valid())
+        m_prefetched.wait(); // bounded by the connection's time-out
+}
+
+void TClientDataSet::prefetch()
+{
+    if (!m_remoteServer || m_providerName.isEmpty() || m_prefetched.valid())
+        return;
+    TSoapConnection *connection = m_remoteServer;
+    try {
+        connection->open();
+    } catch (const Exception &) {
+        return; // open() raises it where it can be shown
+    }
+    // The fetching thread works on its own copy of the settings, so the
+    // connection may go while it runs.
+    const QString url = connection->url(), caFile = connection->caFile(), provider = m_providerName;
+    const int timeout = connection->timeout();
+    const qint64 maxReply = connection->maxReplySize();
+    m_prefetched = std::async(std::launch::async, [=] {
+        TSoapConnection own;
+        own.setURL(url);
+        own.setCaFile(caFile);
+        own.setTimeout(timeout);
+        own.setMaxReplySize(maxReply);
+        return own.fetchPacket(provider);
+    });
+}
+
 void TClientDataSet::open()
 {
     if (m_active)
         return;
-    if (m_remoteServer && !m_providerName.isEmpty()) {
-        const QByteArray packet = m_remoteServer->getRecords(m_providerName);
-        m_packet = TDataPacket::parse(packet);
-    } else if (!m_loadedPacket.isNull()) {
-        m_packet = TDataPacket::parse(m_loadedPacket);
+    if (m_prefetched.valid()) {
+        std::future<TDataPacket> prefetched = std::move(m_prefetched);
+        m_packet = prefetched.get();
+    } else if (m_remoteServer && !m_providerName.isEmpty()) {
+        m_packet = m_remoteServer->fetchPacket(m_providerName);
+    } else if (m_hasLoadedPacket) {
+        m_packet = m_loadedPacket;
     } else {
-        throw Exception(QStringLiteral("%1: missing data provider or data packet")
-                            .arg(objectName().isEmpty() ? QStringLiteral("Client dataset") : objectName()));
+        throw Exception(tr("%1: missing data provider or data packet")
+                            .arg(objectName().isEmpty() ? tr("Client dataset") : objectName()));
     }
     m_row = 0;
     m_active = true;
@@ -36,7 +69,8 @@ void TClientDataSet::loadFromDataPacket(const QByteArray &xmlPacket)
 {
     close();
     m_packet = TDataPacket::parse(xmlPacket);
-    m_loadedPacket = xmlPacket;
+    m_loadedPacket = m_packet;
+    m_hasLoadedPacket = true;
     m_row = 0;
     m_active = true;
 }
@@ -67,46 +101,45 @@ bool TClientDataSet::fieldExists(const QString &name) const
     return m_packet.fieldIndex(name) >= 0;
 }
 
-const QVariant &TClientDataSet::current(const QString &name, const TDataField **field) const
+int TClientDataSet::column(const QString &name, const TDataField **field) const
 {
-    const QString who = objectName().isEmpty() ? QStringLiteral("the dataset") : objectName();
+    const QString who = objectName().isEmpty() ? tr("the dataset") : objectName();
     if (!m_active)
-        throw Exception(QStringLiteral("Cannot read field \"%1\": %2 is closed").arg(name, who));
+        throw Exception(tr("Cannot read field \"%1\": %2 is closed").arg(name, who));
     const int col = m_packet.fieldIndex(name);
     if (col < 0)
-        throw Exception(QStringLiteral("Field \"%1\" not found in %2").arg(name, who));
+        throw Exception(tr("Field \"%1\" not found in %2").arg(name, who));
     if (m_row >= m_packet.rowCount())
-        throw Exception(QStringLiteral("Cannot read field \"%1\": %2 is at its end").arg(name, who));
+        throw Exception(tr("Cannot read field \"%1\": %2 is at its end").arg(name, who));
     if (field)
         *field = &m_packet.fields().at(col);
-    return m_packet.value(m_row, col);
+    return col;
 }
 
 QVariant TClientDataSet::value(const QString &name) const
 {
-    return current(name);
+    return m_packet.value(m_row, column(name));
 }
 
 bool TClientDataSet::isNull(const QString &name) const
 {
-    return current(name).isNull();
+    return m_packet.isNull(m_row, column(name));
 }
 
 qint64 TClientDataSet::asLargeInt(const QString &name) const
 {
     const TDataField *field = nullptr;
-    const QVariant &v = current(name, &field);
-    if (v.isNull())
+    const int col = column(name, &field);
+    if (m_packet.isNull(m_row, col))
         return 0;
     switch (field->type) {
     case TFieldType::Integer:
     case TFieldType::LargeInt:
-        return v.toLongLong();
     case TFieldType::Boolean:
-        return v.toBool() ? 1 : 0;
+        return m_packet.integer(m_row, col);
     case TFieldType::String: {
         bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        const qint64 n = m_packet.text(m_row, col).trimmed().toLongLong(&ok);
         if (ok)
             return n;
         break;
@@ -114,38 +147,43 @@ qint64 TClientDataSet::asLargeInt(const QString &name) const
     default:
         break;
     }
-    throw Exception(QStringLiteral("Field \"%1\": \"%2\" is not a valid integer value")
-                        .arg(field->name, v.toString().left(40)));
+    throw Exception(tr("Field \"%1\": \"%2\" is not a valid integer value")
+                        .arg(field->name, m_packet.value(m_row, col).toString().left(40)));
 }
 
 int TClientDataSet::asInteger(const QString &name) const
 {
     const qint64 n = asLargeInt(name);
     if (n < INT32_MIN || n > INT32_MAX)
-        throw Exception(QStringLiteral("Field \"%1\": %2 is out of the integer range").arg(name).arg(n));
+        throw Exception(tr("Field \"%1\": %2 is out of the integer range").arg(name).arg(n));
     return int(n);
 }
 
 QString TClientDataSet::asString(const QString &name) const
 {
     const TDataField *field = nullptr;
-    const QVariant &v = current(name, &field);
-    if (v.isNull())
+    const int col = column(name, &field);
+    if (m_packet.isNull(m_row, col))
         return QString();
-    if (field->type == TFieldType::Blob)
-        return QString::fromUtf8(v.toByteArray());
-    if (field->type == TFieldType::Boolean)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return v.toString();
+    switch (field->type) {
+    case TFieldType::String:
+        return m_packet.text(m_row, col);
+    case TFieldType::Blob:
+        return QString::fromUtf8(m_packet.bytes(m_row, col));
+    case TFieldType::Boolean:
+        return m_packet.integer(m_row, col) ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return m_packet.value(m_row, col).toString();
+    }
 }
 
 QByteArray TClientDataSet::asBytes(const QString &name) const
 {
     const TDataField *field = nullptr;
-    const QVariant &v = current(name, &field);
-    if (v.isNull())
+    const int col = column(name, &field);
+    if (m_packet.isNull(m_row, col))
         return QByteArray();
     if (field->type == TFieldType::Blob)
-        return v.toByteArray();
+        return m_packet.bytes(m_row, col);
     return asString(name).toUtf8();
 }

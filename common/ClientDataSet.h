@@ -5,19 +5,23 @@
 #include <QObject>
 #include <QString>
 
+#include <future>
+
 class TSoapConnection;
 
 // A read-only client dataset over one data packet: rows in the server's
 // order, a cursor, fields by name without regard to case.
 //
-// open() fetches the provider whole through the remote server. Without a
-// remote server or provider name it reopens the packet last loaded with
-// loadFromDataPacket(), so tests can fill it without a server.
+// open() fetches the provider whole through the remote server, reading the
+// packet as it arrives. Without a remote server or provider name it reopens
+// the packet last loaded with loadFromDataPacket() (already read, so
+// reopening costs nothing), so tests can fill it without a server.
 class TClientDataSet : public QObject
 {
     Q_OBJECT
 public:
     explicit TClientDataSet(QObject *parent = nullptr);
+    ~TClientDataSet() override;
 
     void setRemoteServer(TSoapConnection *connection) { m_remoteServer = connection; }
     TSoapConnection *remoteServer() const { return m_remoteServer; }
@@ -27,6 +31,11 @@ public:
     // Throws Exception with the server's (or the packet's) message; the
     // dataset is then closed.
     void open();
+    // Puts the provider's request on the wire now, on a thread of its own,
+    // so that other work can go on meanwhile; the next open() takes its
+    // packet (or raises its error) instead of fetching again. Nothing
+    // happens without a remote server and provider.
+    void prefetch();
     void close();
     bool isActive() const { return m_active; }
 
@@ -55,12 +64,15 @@ public:
     QVariant value(const QString &name) const;
 
 private:
-    const QVariant &current(const QString &name, const TDataField **field = nullptr) const;
+    // Column of the field on the current row; throws as the readers do.
+    int column(const QString &name, const TDataField **field = nullptr) const;
 
     TSoapConnection *m_remoteServer = nullptr;
     QString m_providerName;
-    QByteArray m_loadedPacket;
+    TDataPacket m_loadedPacket; // read once; reopening shares it
+    bool m_hasLoadedPacket = false;
     TDataPacket m_packet;
+    std::future<TDataPacket> m_prefetched;
     int m_row = 0;
     bool m_active = false;
 };

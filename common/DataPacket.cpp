@@ -1,174 +1,113 @@
 #include "DataPacket.h"
 
-#include "Base64Text.h"
+#include "DataPacketReader.h"
 #include "Exception.h"
 
-#include <QDateTime>
-#include <QXmlStreamReader>
-
-namespace {
-
-QVariant parseValue(const TDataField &field, const QStringRef &text, int row)
+TDataPacket::TDataPacket()
+    : d(QSharedPointer<Data>::create())
 {
-    auto bad = [&](const QString &what) {
-        return Exception(QStringLiteral("Data packet row %1: field \"%2\" holds %3")
-                             .arg(row).arg(field.name, what));
-    };
-    switch (field.type) {
-    case TFieldType::Integer:
-    case TFieldType::LargeInt: {
-        bool ok = false;
-        const qint64 v = text.toLongLong(&ok);
-        if (!ok)
-            throw bad(QStringLiteral("\"%1\", which is not an integer").arg(text.left(40)));
-        return v;
-    }
-    case TFieldType::Boolean: {
-        if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
-            return true;
-        if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
-            return false;
-        throw bad(QStringLiteral("\"%1\", which is not a Boolean").arg(text.left(40)));
-    }
-    case TFieldType::Float: {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        if (!ok)
-            throw bad(QStringLiteral("\"%1\", which is not a number").arg(text.left(40)));
-        return v;
-    }
-    case TFieldType::DateTime: {
-        const QString s = text.toString();
-        QDateTime v = QDateTime::fromString(s, QStringLiteral("yyyyMMdd'T'HH:mm:sszzz"));
-        if (!v.isValid())
-            v = QDateTime::fromString(s, Qt::ISODateWithMs);
-        if (!v.isValid()) {
-            const QDate d = QDate::fromString(s, QStringLiteral("yyyyMMdd"));
-            if (d.isValid())
-                v = QDateTime(d, QTime(0, 0));
-        }
-        if (!v.isValid())
-            throw bad(QStringLiteral("\"%1\", which is not a date and time").arg(text.left(40)));
-        return v;
-    }
-    case TFieldType::Blob: {
-        QByteArray bytes;
-        if (!Base64Text::decode(text.constData(), text.size(), &bytes))
-            throw bad(QStringLiteral("a BLOB that is not Base64"));
-        return bytes; // an empty BLOB stays empty, not NULL
-    }
-    case TFieldType::String:
-        break;
-    }
-    if (text.isEmpty())
-        return QString(QLatin1String("")); // empty, not NULL
-    return text.toString();
-}
-
-} // namespace
-
-TFieldType TDataPacket::typeFromName(const QString &fieldType)
-{
-    static const QHash<QString, TFieldType> types = {
-        {QStringLiteral("i1"), TFieldType::Integer},       {QStringLiteral("i2"), TFieldType::Integer},
-        {QStringLiteral("i4"), TFieldType::Integer},       {QStringLiteral("ui1"), TFieldType::Integer},
-        {QStringLiteral("ui2"), TFieldType::Integer},      {QStringLiteral("ui4"), TFieldType::Integer},
-        {QStringLiteral("i8"), TFieldType::LargeInt},      {QStringLiteral("boolean"), TFieldType::Boolean},
-        {QStringLiteral("r8"), TFieldType::Float},         {QStringLiteral("fixed"), TFieldType::Float},
-        {QStringLiteral("string"), TFieldType::String},    {QStringLiteral("string.uni"), TFieldType::String},
-        {QStringLiteral("date"), TFieldType::DateTime},    {QStringLiteral("time"), TFieldType::DateTime},
-        {QStringLiteral("dateTime"), TFieldType::DateTime}, {QStringLiteral("bin.hex"), TFieldType::Blob},
-    };
-    const auto it = types.constFind(fieldType);
-    if (it == types.constEnd())
-        throw Exception(QStringLiteral("Data packet field type \"%1\" is not supported").arg(fieldType));
-    return *it;
-}
-
-int TDataPacket::fieldIndex(const QString &name) const
-{
-    return m_index.value(name.toLower(), -1);
-}
-
-void TDataPacket::addField(const TDataField &field)
-{
-    if (field.name.isEmpty())
-        throw Exception(QStringLiteral("Data packet field %1 has no name").arg(m_fields.size() + 1));
-    if (m_index.contains(field.name.toLower()))
-        throw Exception(QStringLiteral("Data packet field \"%1\" appears twice").arg(field.name));
-    m_index.insert(field.name.toLower(), m_fields.size());
-    m_fields.append(field);
 }
 
 TDataPacket TDataPacket::parse(const QByteArray &xml)
 {
-    TDataPacket packet;
-    QXmlStreamReader reader(xml);
-    QVector<int> columnAt; // attribute position -> column, from the last row
-    bool sawRoot = false, sawMetadata = false, sawRowData = false, inFields = false, inRows = false;
+    // In pieces: the XML reader turns all it is given into UTF-16 at once,
+    // which for a whole packet would double it twice over.
+    constexpr int Piece = 1 << 20;
+    TDataPacketReader reader;
+    for (int at = 0; at < xml.size(); at += Piece)
+        reader.addData(QByteArray::fromRawData(xml.constData() + at, qMin(Piece, xml.size() - at)));
+    return reader.finish();
+}
 
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (reader.name() == QLatin1String("FIELDS"))
-                inFields = false;
-            else if (reader.name() == QLatin1String("ROWDATA"))
-                inRows = false;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        const QStringRef name = reader.name();
-        if (!sawRoot) {
-            if (name != QLatin1String("DATAPACKET"))
-                throw Exception(QStringLiteral("Not a data packet: the document element is <%1>").arg(name));
-            sawRoot = true;
-        } else if (name == QLatin1String("METADATA")) {
-            sawMetadata = true;
-        } else if (name == QLatin1String("FIELDS")) {
-            inFields = true;
-        } else if (name == QLatin1String("FIELD") && inFields) {
-            const auto a = reader.attributes();
-            TDataField field;
-            field.name = a.value(QLatin1String("attrname")).toString();
-            field.type = typeFromName(a.value(QLatin1String("fieldtype")).toString());
-            field.width = a.value(QLatin1String("WIDTH")).toInt();
-            packet.addField(field);
-        } else if (name == QLatin1String("ROWDATA")) {
-            if (!sawMetadata)
-                throw Exception(QStringLiteral("Data packet has rows before its metadata"));
-            sawRowData = inRows = true;
-        } else if (name == QLatin1String("ROW") && inRows) {
-            const int rowNumber = packet.m_rows.size() + 1;
-            QVector<QVariant> row(packet.m_fields.size());
-            const auto attributes = reader.attributes();
-            for (int j = 0; j < attributes.size(); ++j) {
-                const QXmlStreamAttribute &a = attributes.at(j);
-                // Rows usually list their values in the same order: try the
-                // column the same position had in the row before.
-                int col = j < columnAt.size() ? columnAt.at(j) : -1;
-                if (col < 0 || a.name() != packet.m_fields.at(col).name) {
-                    if (a.name() == QLatin1String("RowState"))
-                        continue; // change-log flag of the format, not a field
-                    col = packet.fieldIndex(a.name().toString());
-                    if (j >= columnAt.size())
-                        columnAt.resize(j + 1);
-                    columnAt[j] = col;
-                }
-                if (col < 0)
-                    throw Exception(QStringLiteral("Data packet row %1 has a value for \"%2\", which is not a field")
-                                        .arg(rowNumber).arg(a.name()));
-                row[col] = parseValue(packet.m_fields.at(col), a.value(), rowNumber);
-            }
-            packet.m_rows.append(std::move(row));
-        }
+TFieldType TDataPacket::typeFromName(const QString &fieldType)
+{
+    return TDataPacketReader::kindOf(fieldType).type;
+}
+
+int TDataPacket::fieldIndex(const QString &name) const
+{
+    return d->index.value(name.toLower(), -1);
+}
+
+const TDataPacket::Column &TDataPacket::column(int row, int field, TFieldType wanted, bool anyType) const
+{
+    if (row < 0 || row >= d->rows || field < 0 || field >= d->fields.size())
+        throw Exception(tr("Data packet value at row %1, field %2 does not exist (%3 rows, %4 fields)")
+                            .arg(row + 1)
+                            .arg(field + 1)
+                            .arg(d->rows)
+                            .arg(d->fields.size()));
+    const TFieldType type = d->fields.at(field).type;
+    const bool integral = wanted == TFieldType::Integer
+                          && (type == TFieldType::LargeInt || type == TFieldType::Boolean);
+    if (!anyType && type != wanted && !integral)
+        throw Exception(tr("Data packet field \"%1\" is not read as that type").arg(d->fields.at(field).name));
+    return d->columns.at(field);
+}
+
+bool TDataPacket::isNull(int row, int field) const
+{
+    return column(row, field, TFieldType::String, true).nulls.at(row);
+}
+
+qint64 TDataPacket::integer(int row, int field) const
+{
+    const Column &c = column(row, field, TFieldType::Integer);
+    return c.nulls.at(row) ? 0 : c.ints.at(row);
+}
+
+QString TDataPacket::text(int row, int field) const
+{
+    const Column &c = column(row, field, TFieldType::String);
+    return c.nulls.at(row) ? QString() : c.texts.at(row);
+}
+
+QByteArray TDataPacket::bytes(int row, int field) const
+{
+    const Column &c = column(row, field, TFieldType::Blob);
+    if (c.nulls.at(row))
+        return QByteArray();
+    const int size = c.sizes.at(row);
+    if (size == 0)
+        return QByteArray(""); // an empty BLOB stays empty, not NULL
+    const qint64 at = c.ints.at(row);
+    return d->blobs.at(int(at >> 32)).mid(int(at & 0xFFFFFFFF), size);
+}
+
+QVariant TDataPacket::value(int row, int field) const
+{
+    const Column &c = column(row, field, TFieldType::String, true);
+    if (c.nulls.at(row))
+        return QVariant();
+    switch (d->fields.at(field).type) {
+    case TFieldType::Integer:
+    case TFieldType::LargeInt:
+        return c.ints.at(row);
+    case TFieldType::Boolean:
+        return c.ints.at(row) != 0;
+    case TFieldType::Float:
+        return c.reals.at(row);
+    case TFieldType::DateTime:
+        return c.times.at(row);
+    case TFieldType::Blob:
+        return bytes(row, field);
+    case TFieldType::String:
+        break;
     }
-    if (reader.hasError())
-        throw Exception(QStringLiteral("The data packet is truncated or not well-formed: %1 (line %2, column %3)")
-                            .arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber()));
-    if (!sawRoot)
-        throw Exception(QStringLiteral("The data packet is empty"));
-    if (!sawRowData)
-        throw Exception(QStringLiteral("The data packet has no ROWDATA section"));
-    return packet;
+    return c.texts.at(row);
+}
+
+qint64 TDataPacket::storageSize() const
+{
+    qint64 total = 0;
+    for (const QByteArray &block : d->blobs)
+        total += block.capacity();
+    for (const Column &c : d->columns) {
+        total += c.ints.capacity() * qint64(sizeof(qint64)) + c.sizes.capacity() * qint64(sizeof(int))
+                 + c.reals.capacity() * qint64(sizeof(double)) + c.times.capacity() * qint64(sizeof(QDateTime))
+                 + c.nulls.capacity() + c.texts.capacity() * qint64(sizeof(QString));
+        for (const QString &s : c.texts)
+            total += s.capacity() * 2;
+    }
+    return total;
 }

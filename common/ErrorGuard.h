@@ -3,6 +3,8 @@
 #include "ErrorBox.h"
 #include "Exception.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 #include <utility>
 
@@ -20,7 +22,8 @@ bool run(F &&handler) noexcept
     } catch (const std::exception &e) {
         ErrorBox::showError(Exception::messageOf(e));
     } catch (...) {
-        ErrorBox::showError(QStringLiteral("Unknown error"));
+        ErrorBox::showError(QCoreApplication::translate(
+            "ErrorGuard", "An unknown error occurred. Try the action again; if it's repeated, restart the program"));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "FirebirdClient.h"
 
+#include "ErrorText.h"
 #include "Exception.h"
 #include "FirebirdEnvironment.h"
 
@@ -34,7 +35,7 @@ QString statusText(Interpret interpret, const IscStatus *status)
             text += QLatin1Char('\n');
         text += QString::fromLocal8Bit(buffer);
     }
-    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+    return text.isEmpty() ? QCoreApplication::translate("FirebirdClient", "unknown database error") : text;
 }
 
 } // namespace
@@ -43,18 +44,21 @@ void FirebirdClient::createDatabase(const QString &file, const QString &user, co
 {
     FirebirdEnvironment::prepare();
     if (QFile::exists(file))
-        throw Exception(QStringLiteral("The file %1 already exists").arg(file));
+        throw Exception(tr("The database %1 is not created: the file already exists. Remove it or choose another name.")
+                            .arg(file));
 
     QLibrary library(QStringLiteral("fbclient"), 2);
     // The engine keeps threads of its own: never unload it.
     library.setLoadHints(QLibrary::PreventUnloadHint);
     if (!library.load())
-        throw Exception(QStringLiteral("The database client library cannot be loaded: %1").arg(library.errorString()));
+        throw Exception(ErrorText::withCause(
+            tr("The database client library cannot be loaded. Install the package libfbclient2."), library.errorString()));
     auto execute = reinterpret_cast<ExecuteImmediate>(library.resolve("isc_dsql_execute_immediate"));
     auto detach = reinterpret_cast<Detach>(library.resolve("isc_detach_database"));
     auto interpret = reinterpret_cast<Interpret>(library.resolve("fb_interpret"));
     if (!execute || !detach || !interpret)
-        throw Exception(QStringLiteral("The database client library lacks its creation calls"));
+        throw Exception(tr("The database client library lacks its creation calls. Install the package libfbclient2 "
+                           "of version 3 or later."));
 
     QString sql = QStringLiteral("CREATE DATABASE %1").arg(quoted(QString::fromLocal8Bit(QFile::encodeName(file))));
     if (!user.isEmpty())
@@ -66,6 +70,9 @@ void FirebirdClient::createDatabase(const QString &file, const QString &user, co
     IscHandle db = 0;
     IscHandle tr = 0;
     if (execute(status, &db, &tr, 0, text.constData(), 3, nullptr) || (status[0] == 1 && status[1] != 0))
-        throw Exception(statusText(interpret, status));
+        throw Exception(ErrorText::withCause(FirebirdClient::tr("The database %1 cannot be created. Check that its "
+                                                                "folder exists and is writable.")
+                                                 .arg(file),
+                                             statusText(interpret, status)));
     detach(status, &db);
 }

@@ -1,6 +1,8 @@
 #include "FirebirdEnvironment.h"
 
+#include "ErrorText.h"
 #include "Exception.h"
+#include "LibraryPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -28,6 +32,7 @@ const char ConfigText[] = "# Written by the Tremlin programs; rewritten when it 
                           "Providers = Engine12\n";
 
 bool prepared = false;
+QString preparedRoot;
 
 // The engine's own install folder: messages, plug-ins, character sets.
 QString engineHome()
@@ -42,9 +47,7 @@ QString engineHome()
     return QString();
 }
 
-} // namespace
-
-QString FirebirdEnvironment::rootDir()
+QString userRoot()
 {
 #ifdef Q_OS_UNIX
     // A fixed place, not TMPDIR: every process of the user must find the
@@ -55,27 +58,97 @@ QString FirebirdEnvironment::rootDir()
 #endif
 }
 
+#ifdef Q_OS_UNIX
+QString userName()
+{
+    const struct passwd *pw = getpwuid(getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(getuid());
+}
+#endif
+
+} // namespace
+
+QString FirebirdEnvironment::chooseRoot(Scope scope)
+{
+    // Without an application object there is no program directory to ask.
+    if (scope == Scope::Installation && QCoreApplication::instance()) {
+        const QString shared = installationRoot(LibraryPath::programDir());
+        if (!shared.isEmpty())
+            return shared;
+    }
+    return userRoot();
+}
+
+QByteArray FirebirdEnvironment::configText()
+{
+    return QByteArray(ConfigText);
+}
+
+QString FirebirdEnvironment::installationRoot(const QString &programDir)
+{
+    if (programDir.isEmpty())
+        return QString();
+    const QString root = programDir + QStringLiteral("firebird");
+    return QFileInfo::exists(root + QStringLiteral("/firebird.conf")) ? root : QString();
+}
+
+QString FirebirdEnvironment::rootDir()
+{
+    return prepared ? preparedRoot : chooseRoot(Scope::Installation);
+}
+
 QString FirebirdEnvironment::lockDir()
 {
     return rootDir() + QStringLiteral("/lock");
 }
 
-void FirebirdEnvironment::prepare()
+void FirebirdEnvironment::prepare(Scope scope)
 {
     if (prepared)
         return;
-    const QString root = rootDir();
-    ensurePrivateDir(root);
-    ensurePrivateDir(lockDir());
-    writeConfig(root + QStringLiteral("/firebird.conf"));
-    linkEngineFiles(root);
+    const QString root = chooseRoot(scope);
+    if (root != userRoot()) {
+        // The package made the folder, its configuration and links, owned by
+        // the administrator: only the lock folder is the group's to write.
+        checkSharedLockDir(root + QStringLiteral("/lock"));
+    } else {
+        ensurePrivateDir(root);
+        ensurePrivateDir(root + QStringLiteral("/lock"));
+        writeConfig(root + QStringLiteral("/firebird.conf"));
+        linkEngineFiles(root);
+    }
 
     qputenv("FIREBIRD", QFile::encodeName(root));
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir()));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(root + QStringLiteral("/lock")));
     const QString home = engineHome();
     if (!home.isEmpty())
         qputenv("FIREBIRD_MSG", QFile::encodeName(home));
+    preparedRoot = root;
     prepared = true;
+}
+
+void FirebirdEnvironment::checkSharedLockDir(const QString &lockDir)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(lockDir);
+    if (access(name.constData(), R_OK | W_OK | X_OK) == 0)
+        return;
+    const QString cause = QStringLiteral("%1: %2").arg(lockDir, QString::fromLocal8Bit(strerror(errno)));
+    struct stat st;
+    const struct group *owner = stat(name.constData(), &st) == 0 ? getgrgid(st.st_gid) : nullptr;
+    if (!owner)
+        throw Exception(ErrorText::withCause(
+            tr("The shared appearance database of this installation cannot be used: its lock folder is missing or "
+               "unreadable. Ask the administrator to reinstall the package."),
+            cause));
+    throw Exception(ErrorText::withCause(
+        tr("You are not a member of the group \"%1\", which shares the appearance database of this installation. "
+           "Ask the administrator to add you to it (adduser %2 %1), then log in again.")
+            .arg(QString::fromLocal8Bit(owner->gr_name), userName()),
+        cause));
+#else
+    Q_UNUSED(lockDir)
+#endif
 }
 
 void FirebirdEnvironment::ensurePrivateDir(const QString &path)

@@ -1,12 +1,15 @@
 #include "HTTPRIO.h"
 
+#include "ErrorText.h"
 #include "Exception.h"
 #include "SoapFault.h"
+#include "TlsErrorCollector.h"
 
 #include <KDSoapClient/KDSoapClientInterface.h>
 #include <KDSoapClient/KDSoapMessage.h>
 #include <KDSoapClient/KDSoapPendingCallWatcher.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,6 +21,7 @@ constexpr const char THTTPRIO::InterfaceId[];
 constexpr const char THTTPRIO::Namespace[];
 constexpr const char THTTPRIO::SoapActionPattern[];
 constexpr const char THTTPRIO::WsdlEncoding[];
+constexpr qint64 THTTPRIO::MaxWsdlBytes;
 
 THTTPRIO::THTTPRIO(QObject *parent)
     : QObject(parent)
@@ -41,29 +45,54 @@ QString THTTPRIO::soapAction(const QString &operation)
 QString THTTPRIO::readEndpointFromWsdl()
 {
     if (m_wsdlLocation.isEmpty())
-        throw Exception(QStringLiteral("The SOAP invoker has neither a WSDL location nor an address"));
+        throw Exception(tr("The SOAP invoker has neither a WSDL location nor an address"));
+    TlsErrorCollector tls(m_caFile);
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(m_wsdlLocation)};
     request.setTransferTimeout(m_timeoutMs);
+    tls.prepare(request);
     QNetworkReply *reply = manager.get(request);
+    tls.watch(reply);
+    bool tooLarge = false;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64 total) {
+        if (received > MaxWsdlBytes || total > MaxWsdlBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!reply->isFinished())
+        loop.exec();
     reply->deleteLater();
+    tls.raiseIfFailed(m_wsdlLocation, reply->error(), reply->errorString());
+    if (tooLarge)
+        throw Exception(tr("The WSDL at %1 is larger than %2 MB; check the \"wsdl\" address in Config.ini.")
+                            .arg(m_wsdlLocation)
+                            .arg(MaxWsdlBytes / (1024 * 1024)));
     if (reply->error() != QNetworkReply::NoError)
-        throw Exception(QStringLiteral("Cannot read the WSDL at %1: %2").arg(m_wsdlLocation, reply->errorString()));
+        throw Exception(ErrorText::withCause(tr("Cannot read the WSDL at %1. Check the server address in Config.ini.")
+                                                 .arg(m_wsdlLocation),
+                                             reply->errorString()));
 
     QXmlStreamReader xml(reply->readAll());
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("address")) {
             QString location = xml.attributes().value(QLatin1String("location")).toString();
-            if (!location.isEmpty())
-                return location;
+            if (location.isEmpty())
+                continue;
+            // A WSDL fetched over TLS must not send the calls out in clear.
+            if (TlsErrorCollector::isSecure(m_wsdlLocation) && !TlsErrorCollector::isSecure(location))
+                throw Exception(tr("The WSDL at %1 names the unencrypted address %2; the invoker will not "
+                                   "send data there. The server's administrator must give an https address.")
+                                    .arg(m_wsdlLocation, location));
+            return location;
         }
     }
     if (xml.hasError())
-        throw Exception(QStringLiteral("The WSDL at %1 is not well-formed: %2").arg(m_wsdlLocation, xml.errorString()));
-    throw Exception(QStringLiteral("The WSDL at %1 names no service address").arg(m_wsdlLocation));
+        throw Exception(ErrorText::withCause(tr("The WSDL at %1 is not well-formed.").arg(m_wsdlLocation),
+                                             xml.errorString()));
+    throw Exception(tr("The WSDL at %1 names no service address").arg(m_wsdlLocation));
 }
 
 QString THTTPRIO::endpoint()
@@ -80,6 +109,8 @@ KDSoapMessage THTTPRIO::invoke(const QString &operation, const KDSoapMessage &ar
     client.setSoapVersion(KDSoapClientInterface::SOAP1_1);
     client.setStyle(KDSoapClientInterface::RPCStyle);
     client.setTimeout(m_timeoutMs);
+    TlsErrorCollector tls(m_caFile);
+    tls.prepare(client, address);
 
     KDSoapMessage request = arguments;
     request.setUse(KDSoapMessage::EncodedUse);
@@ -92,6 +123,7 @@ KDSoapMessage THTTPRIO::invoke(const QString &operation, const KDSoapMessage &ar
         loop.exec();
 
     KDSoapMessage reply = call.returnMessage();
+    tls.raiseIfFailed(address, reply);
     SoapFault::raiseIfFault(reply, address);
     return reply;
 }
@@ -116,7 +148,7 @@ bool booleanResult(const KDSoapMessage &reply, const QString &operation)
 {
     const QVariant result = replyValue(reply, QStringLiteral("return"));
     if (!result.isValid())
-        throw Exception(QStringLiteral("The reply to %1 carries no result").arg(operation));
+        throw Exception(QCoreApplication::translate("THTTPRIO", "The reply to %1 carries no result").arg(operation));
     const QString text = result.toString().trimmed();
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
 }

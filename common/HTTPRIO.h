@@ -34,6 +34,17 @@ public:
     int timeout() const { return m_timeoutMs; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
 
+    // Certificates trusted for "https://" addresses besides the system's
+    // store (Config.ini "Server"/"CAFile"); empty: the store alone. The
+    // server's certificate is always verified.
+    const QString &caFile() const { return m_caFile; }
+    void setCaFile(const QString &pemFile) { m_caFile = pemFile; }
+
+    // The largest WSDL read; a bigger one is refused. (Replies of the
+    // operations themselves are read whole by the SOAP library, which offers
+    // no bound.)
+    static constexpr qint64 MaxWsdlBytes = 4 * 1024 * 1024;
+
     // ITremlinSvr. UpFile may change the file name; the server's name is
     // written back to aFileName.
     bool UpFile(const QString &aFileBase64, const QString &saveDir, QString &aFileName);
@@ -54,5 +65,6 @@ private:
 
     QString m_wsdlLocation;
     QString m_url;
+    QString m_caFile;
     int m_timeoutMs = 60000;
 };

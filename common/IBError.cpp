@@ -1,5 +1,7 @@
 #include "IBError.h"
 
+#include "ErrorText.h"
+
 #include <QSqlError>
 
 namespace IBError {
@@ -11,6 +13,11 @@ QString message(const QSqlError &error)
     if (engine.isEmpty())
         return error.driverText().trimmed();
     return engine;
+}
+
+QString withCause(const QString &what, const QSqlError &error)
+{
+    return ErrorText::withCause(what, message(error));
 }
 
 } // namespace IBError

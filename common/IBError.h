@@ -9,4 +9,8 @@ namespace IBError {
 
 QString message(const QSqlError &error);
 
+// "what" (what failed and what to do, already translated), then the
+// engine's message as its cause.
+QString withCause(const QString &what, const QSqlError &error);
+
 } // namespace IBError

@@ -14,6 +14,12 @@ TIniFile::TIniFile(const QString &fileName)
         parse(file.readAll());
 }
 
+TIniFile::TIniFile(const QString &fileName, const QString &fallbackFileName)
+    : TIniFile(fileName)
+{
+    m_fallback = std::make_shared<const TIniFile>(fallbackFileName);
+}
+
 void TIniFile::parse(const QByteArray &data)
 {
     if (data.contains("\r\n"))
@@ -66,13 +72,15 @@ int TIniFile::findKey(const QString &section, const QString &key) const
 
 bool TIniFile::valueExists(const QString &section, const QString &key) const
 {
-    return findKey(section, key) >= 0;
+    return findKey(section, key) >= 0 || (m_fallback && m_fallback->valueExists(section, key));
 }
 
 QString TIniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const int i = findKey(section, key);
-    return i < 0 ? defaultValue : m_lines.at(i).value;
+    if (i >= 0)
+        return m_lines.at(i).value;
+    return m_fallback ? m_fallback->readString(section, key, defaultValue) : defaultValue;
 }
 
 bool TIniFile::parseDecimal(const QString &text, int *value)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // A sections-and-keys settings file with the rules of the system's settings:
 // sections and keys match regardless of case, values are trimmed (and lose
 // enclosing quotes), a missing file reads as empty. Writing one key rewrites
@@ -13,6 +15,9 @@ class TIniFile
 {
 public:
     explicit TIniFile(const QString &fileName);
+    // Layered: a key of fileName hides the same key of fallbackFileName;
+    // writes go to fileName only (created when missing).
+    TIniFile(const QString &fileName, const QString &fallbackFileName);
 
     const QString &fileName() const { return m_fileName; }
 
@@ -42,6 +47,7 @@ private:
     int findKey(const QString &section, const QString &key) const;
 
     QString m_fileName;
+    std::shared_ptr<const TIniFile> m_fallback;
     QList<Line> m_lines;
     QByteArray m_lineBreak = "\n";
     bool m_endsWithBreak = true;

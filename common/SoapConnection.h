@@ -1,24 +1,31 @@
 #pragma once
 
+#include "DataPacket.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPair>
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // Client of the application server's data-access service (IAppServerSOAP)
-// over SOAP 1.1 / HTTP. The host owns it and hands a pointer to the login
-// plug-in and to every module.
+// over SOAP 1.1 / HTTP or HTTPS. The host owns it and hands a pointer to the
+// login plug-in and to every module.
 //
 // Calls block the calling thread until the server answers (window events are
 // not processed meanwhile); every failure, from an unreachable server to a
 // provider error, throws Exception carrying the server's or transport's text.
+// Replies are read as they arrive, never held whole, and may not exceed
+// maxReplySize().
 class TSoapConnection : public QObject
 {
     Q_OBJECT
 public:
     static constexpr const char InterfaceId[] = "{C99F4735-D6D2-495C-8CA2-E53E5A439E61}";
     static constexpr const char Namespace[] = "urn:Midas-IAppServerSOAP";
+    static constexpr qint64 DefaultMaxReplySize = qint64(256) << 20;
 
     using Params = QVector<QPair<QString, QString>>;
 
@@ -36,15 +43,38 @@ public:
     void open();
     void close() { m_connected = false; }
 
+    // The longest the server may stay silent during a call.
     int timeout() const { return m_timeoutMs; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
+    // HTTPS: certificates trusted besides the system's (a PEM file); empty:
+    // the system's store alone. Peer verification is always on.
+    void setCaFile(const QString &pemFile) { m_caFile = pemFile; }
+    const QString &caFile() const { return m_caFile; }
+
+    // Largest reply (the HTTP body) accepted, in bytes; a larger one ends
+    // the call with an error before it is read further.
+    qint64 maxReplySize() const { return m_maxReplySize; }
+    void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes > 0 ? bytes : DefaultMaxReplySize; }
 
     // AS_GetRecords of a provider, all records: the data packet (XML).
     // Params are provider parameters (name, value), empty for the catalogue.
     QByteArray getRecords(const QString &providerName, const Params &params = Params());
+    // The same call with the packet read as it arrives: what a client
+    // dataset opens.
+    TDataPacket fetchPacket(const QString &providerName, const Params &params = Params());
+
+    // The request that getRecords() posts.
+    static QByteArray getRecordsEnvelope(const QString &providerName, const Params &params = Params());
 
 private:
+    // Sends AS_GetRecords and hands the decoded packet bytes to sink.
+    void getRecordsInto(const QString &providerName, const Params &params,
+                        const std::function<void(const QByteArray &)> &sink);
+
     QString m_url;
+    QString m_caFile;
     int m_timeoutMs = 60000;
+    qint64 m_maxReplySize = DefaultMaxReplySize;
     bool m_connected = false;
 };

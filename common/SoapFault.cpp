@@ -1,6 +1,9 @@
 #include "SoapFault.h"
 
+#include "ErrorText.h"
 #include "Exception.h"
+
+#include <QCoreApplication>
 
 #include <KDSoapClient/KDSoapMessage.h>
 #include <KDSoapClient/KDSoapValue.h>
@@ -34,6 +37,37 @@ QString faultString(const KDSoapMessage &reply)
     return text.trimmed();
 }
 
+namespace {
+// What failed at this address (a source text of context "SoapFault"), then the cause.
+[[noreturn]] void fail(const char *what, const QString &address, const QString &cause)
+{
+    throw Exception(ErrorText::withCause(QCoreApplication::translate("SoapFault", what).arg(address), cause));
+}
+} // namespace
+
+void raiseNotSoap(const QString &address, const QString &cause)
+{
+    fail(QT_TRANSLATE_NOOP("SoapFault", "The reply of the application server at %1 is not a SOAP message. Check "
+                                        "that \"url\" in section \"Server\" of Config.ini names the application "
+                                        "server."),
+         address, cause);
+}
+
+void raiseHttpError(const QString &address, const QString &cause)
+{
+    fail(QT_TRANSLATE_NOOP("SoapFault", "The application server at %1 answered with an error. Check the keys of "
+                                        "section \"Server\" in Config.ini, or ask the server's administrator."),
+         address, cause);
+}
+
+void raiseUnreachable(const QString &address, const QString &cause)
+{
+    fail(QT_TRANSLATE_NOOP("SoapFault", "The application server at %1 cannot be reached. Check that it is running "
+                                        "and that \"url\" in section \"Server\" of Config.ini names it, then try "
+                                        "again."),
+         address, cause);
+}
+
 void raiseIfFault(const KDSoapMessage &reply, const QString &address)
 {
     if (!reply.isFault())
@@ -41,15 +75,12 @@ void raiseIfFault(const KDSoapMessage &reply, const QString &address)
     const QString text = faultString(reply);
     // The library reports a reply it cannot parse as a fault of its own.
     if (text.startsWith(QLatin1String("XML error")))
-        throw Exception(QStringLiteral("The reply of the application server at %1 is not a SOAP message: %2")
-                            .arg(address, text));
+        raiseNotSoap(address, text);
     // An HTTP error status without a SOAP body.
     if (isTransportFault(reply) && text.contains(QLatin1String("server replied:")))
-        throw Exception(QStringLiteral("The application server at %1 answered with an error: %2")
-                            .arg(address, text.mid(text.indexOf(QLatin1String("server replied:")) + 15).trimmed()));
+        raiseHttpError(address, text.mid(text.indexOf(QLatin1String("server replied:")) + 15));
     if (isTransportFault(reply))
-        throw Exception(QStringLiteral("The application server at %1 cannot be reached: %2")
-                            .arg(address, text));
+        raiseUnreachable(address, text);
     throw Exception(text);
 }
 

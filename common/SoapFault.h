@@ -14,4 +14,10 @@ QString faultString(const KDSoapMessage &reply);
 // Throws Exception when the reply is a fault; address names the endpoint.
 void raiseIfFault(const KDSoapMessage &reply, const QString &address);
 
+// The failures of a call without a usable reply, whichever client made it:
+// what failed at the address and what to do, then the cause.
+[[noreturn]] void raiseNotSoap(const QString &address, const QString &cause);
+[[noreturn]] void raiseHttpError(const QString &address, const QString &cause);
+[[noreturn]] void raiseUnreachable(const QString &address, const QString &cause);
+
 } // namespace SoapFault

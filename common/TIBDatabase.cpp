@@ -6,6 +6,7 @@
 #include "TIBTransaction.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QSqlError>
 
 namespace {
@@ -56,7 +57,8 @@ QSqlDatabase TIBDatabase::sqlDatabase() const
     FirebirdEnvironment::prepare();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
     if (!db.isValid())
-        throw Exception(QStringLiteral("The database driver QIBASE is not available"));
+        throw Exception(tr("The local database cannot be used: the database driver QIBASE is not installed. "
+                          "Install the package libqt5sql5-ibase."));
     return db;
 }
 
@@ -65,14 +67,18 @@ void TIBDatabase::open()
     if (connected())
         return;
     if (m_sqlDialect != 3)
-        throw Exception(QStringLiteral("SQL dialect %1 is not supported; use dialect 3").arg(m_sqlDialect));
+        throw Exception(tr("SQL dialect %1 is not supported; use dialect 3.").arg(m_sqlDialect));
     QSqlDatabase db = sqlDatabase();
     db.setDatabaseName(m_databaseName);
     db.setUserName(paramValue(QStringLiteral("user_name")));
     db.setPassword(paramValue(QStringLiteral("password")));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open())
-        throw Exception(IBError::message(db.lastError()));
+        throw Exception(IBError::withCause(tr("The local database %1 cannot be opened. Check that the file exists and "
+                                              "is readable, and the keys \"file\" and \"pwd\" in section \"Local\" "
+                                              "of Config.ini.")
+                                               .arg(QDir::toNativeSeparators(m_databaseName)),
+                                           db.lastError()));
 }
 
 void TIBDatabase::ensureConnected()

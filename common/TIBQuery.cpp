@@ -1,5 +1,6 @@
 #include "TIBQuery.h"
 
+#include "ErrorText.h"
 #include "Exception.h"
 #include "PictureLoader.h"
 
@@ -18,7 +19,7 @@ void TIBQuery::open()
     m_record = q.record();
     m_eof = !q.next();
     if (m_eof && q.lastError().isValid())
-        fail(QStringLiteral("The first row cannot be read"));
+        fail(tr("The local database cannot read the first row. Try again."));
     m_empty = m_eof;
 }
 
@@ -36,7 +37,7 @@ void TIBQuery::next()
         return;
     m_eof = !query()->next();
     if (m_eof && query()->lastError().isValid())
-        fail(QStringLiteral("The next row cannot be read"));
+        fail(tr("The local database cannot read the next row. Try again."));
 }
 
 bool TIBQuery::fieldExists(const QString &name) const
@@ -47,10 +48,10 @@ bool TIBQuery::fieldExists(const QString &name) const
 int TIBQuery::indexOf(const QString &name) const
 {
     if (!isActive())
-        throw Exception(QStringLiteral("The query is not open: %1").arg(sql()));
+        throw Exception(tr("The query is not open: %1").arg(sql()));
     const int index = m_record.indexOf(name);
     if (index < 0)
-        throw Exception(QStringLiteral("Field \"%1\" not found").arg(name));
+        throw Exception(tr("The column \"%1\" is missing from the local database; the file may belong to another version.").arg(name));
     return index;
 }
 
@@ -83,7 +84,7 @@ int TIBQuery::asInteger(const QString &name) const
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
-        throw Exception(QStringLiteral("Field \"%1\" is not a number: %2").arg(name, v.toString()));
+        throw Exception(ErrorText::withCause(tr("The column \"%1\" of the local database does not hold a number. Correct it with Ovido.").arg(name), v.toString()));
     return int(std::lround(d));
 }
 
@@ -108,7 +109,9 @@ std::optional<QImage> TIBQuery::asPicture(const QString &name) const
     try {
         return PictureLoader::load(asBytes(name));
     } catch (const Exception &e) {
-        throw Exception(QStringLiteral("%1: %2").arg(name, e.message()));
+        throw Exception(ErrorText::withCause(
+            tr("The picture in column \"%1\" cannot be shown. Store another picture there with Ovido.").arg(name),
+            e.message()));
     }
 }
 
@@ -120,6 +123,8 @@ std::optional<QIcon> TIBQuery::asIcon(const QString &name) const
     try {
         return PictureLoader::loadIcon(bytes);
     } catch (const Exception &e) {
-        throw Exception(QStringLiteral("%1: %2").arg(name, e.message()));
+        throw Exception(ErrorText::withCause(
+            tr("The icon in column \"%1\" cannot be shown. Store another icon there with Ovido.").arg(name),
+            e.message()));
     }
 }

@@ -1,5 +1,6 @@
 #include "TIBStatement.h"
 
+#include "ErrorText.h"
 #include "Exception.h"
 #include "IBError.h"
 #include "TIBDatabase.h"
@@ -75,7 +76,7 @@ void TIBStatement::close()
 void TIBStatement::fail(const QString &step) const
 {
     const QString why = m_query ? IBError::message(m_query->lastError()) : QString();
-    throw Exception(why.isEmpty() ? step : why);
+    throw Exception(ErrorText::withCause(step, why));
 }
 
 QSqlQuery &TIBStatement::run()
@@ -87,19 +88,20 @@ QSqlQuery &TIBStatement::run()
         m_transaction->attach(this);
     }
     if (!m_database || !m_transaction)
-        throw Exception(QStringLiteral("The statement has no database or transaction"));
+        throw Exception(tr("The statement has no database or transaction."));
     if (m_sql.trimmed().isEmpty())
-        throw Exception(QStringLiteral("The statement has no text"));
+        throw Exception(tr("The statement has no text."));
     m_database->ensureConnected();
     m_transaction->ensureStarted();
 
     m_query = std::make_unique<QSqlQuery>(m_database->sqlDatabase());
     m_query->setForwardOnly(true);
     if (!m_query->prepare(m_sql))
-        fail(QStringLiteral("The statement cannot be prepared"));
+        fail(tr("The local database does not accept a statement of this program; the file may belong to another "
+                "version. Recreate it or ask the administrator."));
     for (const auto &param : qAsConst(m_params))
         m_query->bindValue(param.first, param.second);
     if (!m_query->exec())
-        fail(QStringLiteral("The statement failed"));
+        fail(tr("The local database cannot carry out the statement. Check that the file is writable, then try again."));
     return *m_query;
 }

@@ -32,13 +32,15 @@ void TIBTransaction::setDefaultDatabase(TIBDatabase *database)
 void TIBTransaction::startTransaction()
 {
     if (!m_database)
-        throw Exception(QStringLiteral("The transaction has no database"));
+        throw Exception(tr("The transaction has no database."));
     if (m_active)
-        throw Exception(QStringLiteral("The transaction is already active"));
+        throw Exception(tr("The transaction is already active."));
     m_database->ensureConnected();
     QSqlDatabase db = m_database->sqlDatabase();
     if (!db.transaction())
-        throw Exception(IBError::message(db.lastError()));
+        throw Exception(IBError::withCause(tr("The local database cannot start a transaction. Try again; if it "
+                                              "keeps failing, restart the program."),
+                                           db.lastError()));
     m_active = true;
 }
 
@@ -51,7 +53,7 @@ void TIBTransaction::ensureStarted()
 void TIBTransaction::commit()
 {
     if (!m_active || !m_database || !m_database->connected())
-        throw Exception(QStringLiteral("The transaction is not active"));
+        throw Exception(tr("Nothing to save: the transaction is not active. Make the change again, then save it."));
     closeStatements();
     QSqlDatabase db = m_database->sqlDatabase();
     const bool committed = db.commit();
@@ -59,7 +61,9 @@ void TIBTransaction::commit()
     // the next statement must start a transaction again.
     m_active = false;
     if (!committed)
-        throw Exception(IBError::message(db.lastError()));
+        throw Exception(IBError::withCause(tr("The changes cannot be saved in the local database. Check that the "
+                                              "file is writable and that the disk has room, then try again."),
+                                           db.lastError()));
 }
 
 void TIBTransaction::rollback()

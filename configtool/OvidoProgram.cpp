@@ -12,6 +12,7 @@ OvidoProgram::OvidoProgram(const QString &programDir)
 {
     m_dm.reset(new TDM(programDir));
     m_mainForm.reset(new TmainForm);
+    m_mainForm->setDataModule(m_dm.get());
     m_subMainForm.reset(new TsubMainForm(m_dm.get()));
     m_loginForm.reset(new TLoginForm(m_dm.get()));
     m_icoForm.reset(new TicoForm(m_dm.get()));

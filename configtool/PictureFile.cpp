@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "ErrorText.h"
 #include "Exception.h"
+#include "JpegCheck.h"
 #include "PictureLoader.h"
 #include "TOpenDialog.h"
 
@@ -13,13 +14,10 @@
 namespace PictureFile {
 
 namespace {
-// The JPEG reader fills a cut-off picture with grey and only warns; a file
-// without its end-of-image marker is truncated. Inside the data a 0xFF byte
-// is always followed by 0x00, so the marker cannot appear by chance there.
+// Judged by decoding: see JpegCheck.
 bool jpegIsComplete(const QByteArray &bytes)
 {
-    const int from = qMax(0, bytes.size() - 64);
-    return bytes.indexOf("\xFF\xD9", from) >= 0;
+    return JpegCheck::isComplete(bytes);
 }
 } // namespace
 
@@ -43,10 +41,13 @@ Kind kindOf(const QString &fileName)
 QByteArray read(const QString &fileName, Kind kind)
 {
     if (kind == Kind::Other)
-        throw Exception(QStringLiteral("\"%1\" is neither a bitmap nor a JPEG file").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
+        throw Exception(ErrorText::withCause(
+            QCoreApplication::translate("PictureFile", "The picture file \"%1\" cannot be opened. Check that it exists and may be read.")
+                .arg(fileName),
+            file.errorString()));
     QByteArray bytes = file.readAll();
     bool decodes = false;
     try {
@@ -54,14 +55,16 @@ QByteArray read(const QString &fileName, Kind kind)
     } catch (const Exception &e) {
         // Over the pixel cap: the same check as when the database is read.
         throw Exception(ErrorText::withCause(
-            QCoreApplication::translate("PictureFile", "\"%1\" cannot be stored.").arg(fileName), e.message()));
+            QCoreApplication::translate("PictureFile", "\"%1\" cannot be stored. Choose a smaller picture.")
+                .arg(fileName),
+            e.message()));
     }
     if (kind == Kind::Bmp && !decodes)
-        throw Exception(QStringLiteral("\"%1\" is not a valid bitmap").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not a valid bitmap. Choose another picture.").arg(fileName));
     if (kind == Kind::Jpeg && !decodes)
-        throw Exception(QStringLiteral("\"%1\" is not valid JPEG data").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not valid JPEG data. Choose another picture.").arg(fileName));
     if (kind == Kind::Jpeg && !jpegIsComplete(bytes))
-        throw Exception(QStringLiteral("\"%1\" is truncated: the JPEG data has no end").arg(fileName));
+        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is cut short: the JPEG data has no end. Choose a complete picture.").arg(fileName));
     return bytes;
 }
 

@@ -1,12 +1,18 @@
 #include "TDM.h"
 
+#include "ConfigLocations.h"
 #include "DbNames.h"
 #include "Exception.h"
-#include "IniFile.h"
 #include "TIBDatabase.h"
 #include "TIBQuery.h"
 #include "TIBSQL.h"
 #include "TIBTransaction.h"
+
+// Updates that give up on a row another program holds.
+#include "ErrorText.h"
+#include "LockWaitLimit.h"
+
+#include <QDir>
 
 TDM::TDM(const QString &programDir, QObject *parent)
     : QObject(parent)
@@ -31,7 +37,7 @@ TDM::~TDM()
 
 void TDM::DataModuleCreate(const QString &programDir)
 {
-    const TIniFile ini(programDir + QStringLiteral("Config.ini"));
+    const TIniFile ini = ConfigLocations(programDir).configIni();
     const QString password = ini.readString(QStringLiteral("Local"), QStringLiteral("PWD"),
                                             QString::fromLatin1(DbNames::DefaultPassword));
     const QString file = ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
@@ -40,8 +46,9 @@ void TDM::DataModuleCreate(const QString &programDir)
     IBDB->params().clear();
     IBDB->params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
                    << QStringLiteral("password=") + password;
-    // Plain concatenation: the key names a file relative to the program directory.
-    IBDB->setDatabaseName(programDir + file);
+    // A relative name is appended to the program directory as it stands; a
+    // full path (as the demo and Brastel write it) is taken as it is.
+    IBDB->setDatabaseName(QDir::isAbsolutePath(file) ? file : programDir + file);
 }
 
 QString TDM::databaseName() const
@@ -61,6 +68,9 @@ void TDM::updateColumn(const QString &statement, const QString &param, const QVa
         IBUpico->setSQL(statement);
         IBUpico->setParamInteger(QStringLiteral("sid"), 1);
         switch (value.type()) {
+        case QVariant::Invalid:
+            IBUpico->setParamNull(param);
+            break;
         case QVariant::ByteArray:
             IBUpico->setParamBlob(param, value.toByteArray());
             break;
@@ -73,19 +83,61 @@ void TDM::updateColumn(const QString &statement, const QString &param, const QVa
         default:
             IBUpico->setParamString(param, value.toString());
         }
-        IBUpico->execQuery();
+        IBDB->ensureConnected();
+        {
+            // A row held by another program must not freeze the window.
+            LockWaitLimit limit(IBDB, LockWaitMilliseconds);
+            try {
+                IBUpico->execQuery();
+            } catch (const std::exception &e) {
+                if (!limit.expired())
+                    throw;
+                throw Exception(ErrorText::withCause(
+                    tr("Another program is changing the look at this moment, so the change was not stored. "
+                       "Try again when it has finished."),
+                    Exception::messageOf(e)));
+            }
+        }
         if (commitNow)
             IBTran->commit();
     } catch (const std::exception &e) {
+        setPending(m_pending && IBTran->inTransaction());
         // A plain error with the database's message; nothing is rolled back.
         throw Exception(Exception::messageOf(e));
     }
+    // A commit takes along whatever was waiting in the transaction.
+    setPending(!commitNow);
     emit columnUpdated(statement, value);
 }
 
 void TDM::commit()
 {
-    IBTran->commit();
+    try {
+        IBTran->commit();
+    } catch (...) {
+        setPending(m_pending && IBTran->inTransaction());
+        throw;
+    }
+    setPending(false);
+}
+
+void TDM::discardPending()
+{
+    IBTran->rollback();
+    setPending(false);
+}
+
+bool TDM::hasPendingChange() const
+{
+    return m_pending;
+}
+
+void TDM::setPending(bool pending)
+{
+    if (m_pending == pending)
+        return;
+    m_pending = pending;
+    emit pendingChanged(pending);
 }
 
 bool TDM::inTransaction() const

@@ -35,13 +35,22 @@ public:
     QString databaseName() const;
     QStringList params() const;
 
-    // IBUpico: one column of row 1 from the named value parameter; commits
-    // unless told not to. A failure throws and nothing after it runs.
+    // How long an update waits for a row that another program holds.
+    static constexpr int LockWaitMilliseconds = 3000;
+
+    // IBUpico: one column of row 1 from the named value parameter (an
+    // invalid QVariant binds NULL); commits unless told not to. A failure
+    // throws and nothing after it runs; a row still locked by another
+    // program after LockWaitMilliseconds gives a message saying so.
     void updateColumn(const QString &statement, const QString &param, const QVariant &value,
                       bool commit = true);
     // Commits IBTran; throws when no transaction is open.
     void commit();
     bool inTransaction() const;
+    // An update ran without a commit (the login background) and waits for one.
+    bool hasPendingChange() const;
+    // Rolls the transaction back: what waited for a commit is dropped.
+    void discardPending();
 
     // IBSelect: close, set the statement, bind sid = 1, open.
     void openSelect(const QString &statement);
@@ -56,4 +65,10 @@ public:
 signals:
     // After a column update ran (and committed when asked to).
     void columnUpdated(const QString &statement, const QVariant &value);
+    void pendingChanged(bool pending);
+
+private:
+    void setPending(bool pending);
+
+    bool m_pending = false;
 };

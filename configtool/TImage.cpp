@@ -45,11 +45,23 @@ void TImage::refresh()
     update();
 }
 
+void TImage::setOutlineWhenEmpty(bool on)
+{
+    m_outlineWhenEmpty = on;
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (m_drawn.isNull())
-        return;
     QPainter p(this);
+    if (m_drawn.isNull()) {
+        // Without a picture the control would be invisible, yet it can be dragged.
+        if (m_outlineWhenEmpty) {
+            p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1, Qt::DashLine));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        return;
+    }
     if (m_stretch)
         p.drawImage(rect(), m_drawn);
     else

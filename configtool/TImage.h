@@ -7,7 +7,7 @@
 // non-empty picture is set; stretch draws the picture over the whole
 // control; transparent leaves out the colour of the picture's lower-left
 // pixel, so that what lies beneath shows through. An empty picture draws
-// nothing and keeps the control's size.
+// nothing (or a dashed outline, when asked for) and keeps the control's size.
 class TImage : public QWidget
 {
     Q_OBJECT
@@ -23,6 +23,9 @@ public:
     void setStretch(bool on);
     bool transparent() const { return m_transparent; }
     void setTransparent(bool on);
+    // Draws a dashed outline while the control has no picture.
+    bool outlineWhenEmpty() const { return m_outlineWhenEmpty; }
+    void setOutlineWhenEmpty(bool on);
 
     // The picture as it is drawn (transparent pixels cleared), unscaled.
     QImage drawnPicture() const { return m_drawn; }
@@ -42,4 +45,5 @@ private:
     bool m_autoSize = false;
     bool m_stretch = false;
     bool m_transparent = false;
+    bool m_outlineWhenEmpty = false;
 };

@@ -4,15 +4,23 @@
 #include "CommaText.h"
 #include "ErrorBox.h"
 #include "ErrorGuard.h"
+#include "Exception.h"
+#include "PictureClearButton.h"
 #include "PictureFile.h"
 #include "TDM.h"
+#include "TIBDatabase.h"
+#include "TLoginPreview.h"
 #include "TLoginSetForm.h"
 #include "TOpenDialog.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 
 namespace {
 const char SelectLogin[] = "SELECT * FROM LOGIN_INFO where id=:sid";
+// Grid column of the "清除" buttons, right of the browse buttons.
+constexpr int ClearColumn = 10;
 } // namespace
 
 TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
@@ -21,13 +29,46 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
     m_ui->setupUi(this);
     m_openBmp.reset(new TOpenDialog(this, QString::fromUtf8(PictureFile::DialogFilter),
                                     QString::fromLatin1(PictureFile::DialogDefaultExt)));
+    // Sizes as the designer's controls are designed, until stored ones are read.
     m_positions = {
-        {"TXT_NAME_LTWH", {m_ui->Edit1, m_ui->Edit2}},
-        {"txt_pwd_LTWH", {m_ui->Edit3, m_ui->Edit4}},
-        {"btn_set_LTWH", {m_ui->Edit5, m_ui->Edit6, m_ui->Edit11, m_ui->Edit12}},
-        {"btn_login_LTWH", {m_ui->Edit7, m_ui->Edit8, m_ui->Edit13, m_ui->Edit14}},
-        {"btn_close_LTWH", {m_ui->Edit9, m_ui->Edit10, m_ui->Edit15, m_ui->Edit16}},
+        {"TXT_NAME_LTWH", {m_ui->Edit1, m_ui->Edit2}, 4, QSize(121, 24)},
+        {"txt_pwd_LTWH", {m_ui->Edit3, m_ui->Edit4}, 5, QSize(121, 24)},
+        {"btn_set_LTWH", {m_ui->Edit5, m_ui->Edit6, m_ui->Edit11, m_ui->Edit12}, 1, QSize(75, 25)},
+        {"btn_login_LTWH", {m_ui->Edit7, m_ui->Edit8, m_ui->Edit13, m_ui->Edit14}, 2, QSize(75, 25)},
+        {"btn_close_LTWH", {m_ui->Edit9, m_ui->Edit10, m_ui->Edit15, m_ui->Edit16}, 3, QSize(75, 25)},
     };
+    for (int i = 0; i < m_positions.size(); ++i) {
+        for (QLineEdit *box : qAsConst(m_positions[i].boxes)) {
+            connect(box, &QLineEdit::textEdited, this, [this, i] { m_positions[i].edited = true; });
+            connect(box, &QLineEdit::editingFinished, this, [this, i] { storeRow(i); });
+        }
+    }
+
+    addClearButton(m_ui->BitBtn4, "BACKGROUND");
+    addClearButton(m_ui->BitBtn1, "BTN_SET_IMG");
+    addClearButton(m_ui->BitBtn2, "BTN_LOGIN_IMG");
+    addClearButton(m_ui->BitBtn3, "BTN_CLOSE_IMG");
+    connect(m_clearButtons.first(), &PictureClearButton::cleared, m_ui->edtLogo, &QLineEdit::clear);
+
+    // "未应用" beside the background's path while its update waits for a commit.
+    auto *grid = static_cast<QGridLayout *>(layout());
+    grid->removeWidget(m_ui->edtLogo);
+    grid->addWidget(m_ui->edtLogo, 1, 1, 1, 6);
+    m_pending = new QLabel(QStringLiteral("未应用"), this);
+    m_pending->setObjectName(QStringLiteral("lblPending"));
+    m_pending->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_pending->setVisible(false);
+    grid->addWidget(m_pending, 1, 7);
+    connect(m_dm, &TDM::pendingChanged, m_pending, &QLabel::setVisible);
+
+    // "预览" left of "设计".
+    m_previewButton = new QPushButton(QStringLiteral("预览"), this);
+    m_previewButton->setObjectName(QStringLiteral("btnPreview"));
+    m_previewButton->setToolTip(tr("Show the login window as it will look with what is stored"));
+    grid->removeItem(m_ui->bottomSpacer);
+    grid->addItem(m_ui->bottomSpacer, 11, 0, 1, 9);
+    grid->addWidget(m_previewButton, 11, 9);
+    connect(m_previewButton, &QPushButton::clicked, this, &TLoginForm::btnPreviewClick);
 
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TLoginForm::BitBtn4Click);
     connect(m_ui->BitBtn5, &QPushButton::clicked, this, &TLoginForm::BitBtn5Click);
@@ -49,14 +90,7 @@ void TLoginForm::FormShow()
         m_dm->openSelect(QString::fromLatin1(SelectLogin));
         if (!m_dm->selectHasRow())
             return;
-        for (const PositionRow &row : qAsConst(m_positions)) {
-            const QStringList items = CommaText::split(m_dm->selectText(QString::fromLatin1(row.column)));
-            if (items.size() != 4)
-                continue;
-            // Shown as stored, without a number test.
-            for (int i = 0; i < row.boxes.size(); ++i)
-                row.boxes.at(i)->setText(items.at(i));
-        }
+        showPositions();
         const bool shaped = m_dm->selectInteger(QStringLiteral("bgflg")) == 1;
         QRadioButton *target = shaped ? m_ui->rdbtnSha : m_ui->rdBtnStd;
         if (!target->isChecked()) {
@@ -68,6 +102,51 @@ void TLoginForm::FormShow()
         }
     } catch (const std::exception &) {
     }
+}
+
+void TLoginForm::showPositions()
+{
+    for (PositionRow &row : m_positions) {
+        const QStringList items = CommaText::split(m_dm->selectText(QString::fromLatin1(row.column)));
+        if (items.size() != 4)
+            continue;
+        // Shown as stored, without a number test.
+        for (int i = 0; i < row.boxes.size(); ++i)
+            row.boxes.at(i)->setText(items.at(i));
+        row.edited = false;
+        bool widthOk = false, heightOk = false;
+        const QSize size(items.at(2).toInt(&widthOk), items.at(3).toInt(&heightOk));
+        if (widthOk && heightOk)
+            row.size = size;
+    }
+}
+
+void TLoginForm::storeRow(int index)
+{
+    PositionRow &row = m_positions[index];
+    if (!row.edited || !m_designer)
+        return;
+    row.edited = false;
+    ErrorGuard::run([&] {
+        int values[4] = {0, 0, row.size.width(), row.size.height()};
+        for (int i = 0; i < row.boxes.size(); ++i) {
+            bool ok = false;
+            values[i] = row.boxes.at(i)->text().trimmed().toInt(&ok);
+            if (!ok)
+                throw Exception(tr("A position is a whole number of pixels, and \"%1\" is not one. "
+                                   "Correct the box; nothing was stored.")
+                                    .arg(row.boxes.at(i)->text()));
+        }
+        m_designer->storePosition(row.control, QRect(values[0], values[1], values[2], values[3]));
+        row.size = QSize(values[2], values[3]);
+    });
+}
+
+void TLoginForm::addClearButton(QPushButton *browse, const char *column)
+{
+    m_clearButtons << new PictureClearButton(
+        m_dm, browse, QStringLiteral("Update LOGIN_INFO Set %1 = :bico where id=:sid").arg(QLatin1String(column)),
+        static_cast<QGridLayout *>(layout()), ClearColumn);
 }
 
 void TLoginForm::writeStyle(int flag)
@@ -130,6 +209,15 @@ void TLoginForm::BitBtn5Click()
     });
 }
 
+void TLoginForm::btnPreviewClick()
+{
+    ErrorGuard::run([&] {
+        if (!m_preview)
+            m_preview = new TLoginPreview(window());
+        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")));
+    });
+}
+
 void TLoginForm::BitBtn6Click()
 {
     // A failure before the designer opens is swallowed: it does not open.
@@ -145,4 +233,11 @@ void TLoginForm::BitBtn6Click()
         return;
     m_designer->prepare(bgflg);
     m_designer->exec();
+    // The boxes show what the designer stored.
+    try {
+        m_dm->openSelect(QString::fromLatin1(SelectLogin));
+        if (m_dm->selectHasRow())
+            showPositions();
+    } catch (const std::exception &) {
+    }
 }

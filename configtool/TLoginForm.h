@@ -8,14 +8,20 @@
 
 class TDM;
 class TLoginSetForm;
+class TLoginPreview;
 class TOpenDialog;
+class PictureClearButton;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace Ui { class TLoginForm; }
 
 // Login screen page: the background, style and button pictures of the
-// login window (row 1 of LOGIN_INFO). The background waits for "应用";
-// the rest commits when chosen. "设计" opens the layout designer.
+// login window (row 1 of LOGIN_INFO). The background waits for "应用"
+// ("未应用" shows beside its path meanwhile); the rest commits when chosen.
+// "设计" opens the layout designer; the number boxes show the stored
+// positions and store a row's position string when one of its boxes was
+// edited.
 class TLoginForm : public TPageForm
 {
     Q_OBJECT
@@ -27,6 +33,11 @@ public:
     void setDesigner(TLoginSetForm *designer) { m_designer = designer; }
 
     Ui::TLoginForm *ui() const { return m_ui.get(); }
+    QPushButton *previewButton() const { return m_previewButton; }
+    TLoginPreview *preview() const { return m_preview; }
+    QLabel *pendingLabel() const { return m_pending; }
+    // "清除" of the background and of the settings, login and close pictures.
+    QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
 
 public slots:
     void BitBtn4Click();
@@ -37,6 +48,8 @@ public slots:
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn6Click();
+    // "预览": the login window as the login plug-in draws it from the stored row.
+    void btnPreviewClick();
 
 protected:
     void FormShow() override;
@@ -45,6 +58,9 @@ private:
     struct PositionRow {
         const char *column;
         QVector<QLineEdit *> boxes; // Left, Top (, Width, Height)
+        int control;                // the designer's number of the control
+        QSize size;                 // stored size, for the rows without size boxes
+        bool edited = false;
     };
     struct PictureRow {
         const char *column;
@@ -53,10 +69,18 @@ private:
 
     void choosePicture(const PictureRow &row);
     void writeStyle(int flag);
+    // Reads the position columns of the open select into the boxes.
+    void showPositions();
+    void storeRow(int row);
+    void addClearButton(QPushButton *browse, const char *column);
 
     std::unique_ptr<Ui::TLoginForm> m_ui;
     std::unique_ptr<TOpenDialog> m_openBmp;
     TDM *m_dm;
     TLoginSetForm *m_designer = nullptr;
     QVector<PositionRow> m_positions;
+    QVector<PictureClearButton *> m_clearButtons;
+    QLabel *m_pending = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    TLoginPreview *m_preview = nullptr;
 };

@@ -6,11 +6,16 @@
 #include "PictureLoader.h"
 #include "PositionString.h"
 #include "TDM.h"
+#include "TDesignGrid.h"
 #include "TImage.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 // One designer exists; its drag state lives at file level.
@@ -20,6 +25,24 @@ bool isPress(const QEvent *event)
 {
     // A quick second press arrives as a double click: it starts a drag too.
     return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+}
+
+// The move of an arrow key, or a null point for any other key.
+QPoint arrowStep(const QKeyEvent *event)
+{
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return QPoint(-step, 0);
+    case Qt::Key_Right:
+        return QPoint(step, 0);
+    case Qt::Key_Up:
+        return QPoint(0, -step);
+    case Qt::Key_Down:
+        return QPoint(0, step);
+    default:
+        return QPoint();
+    }
 }
 } // namespace
 
@@ -50,6 +73,7 @@ TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
         b.image->setAutoSize(true);
         b.image->setStretch(true);
         b.image->setTransparent(true);
+        b.image->setOutlineWhenEmpty(true);
         b.image->setPicture(LoginPictures::button(b.kind));
     }
     m_ui->btnClose->setVisible(false);
@@ -73,12 +97,189 @@ TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
     for (const Control &c : qAsConst(m_controls)) {
         c.widget->setContextMenuPolicy(Qt::PreventContextMenu);
         c.widget->installEventFilter(this);
+        // The keys belong to the designer: the preview boxes take no typing.
+        c.widget->setFocusPolicy(Qt::NoFocus);
     }
+    setFocusPolicy(Qt::StrongFocus);
+
+    // The grid lies above the background and beneath every control.
+    m_grid = new TDesignGrid(this);
+    for (QObject *child : children()) {
+        if (controlOf(child)) {
+            m_grid->stackUnder(static_cast<QWidget *>(child));
+            break;
+        }
+    }
+    createTools();
     FormCreate();
     fitToContents();
 }
 
 TLoginSetForm::~TLoginSetForm() = default;
+
+void TLoginSetForm::createTools()
+{
+    m_actGrid = new QAction(tr("Grid (8 px)"), this);
+    m_actGrid->setObjectName(QStringLiteral("actGrid"));
+    m_actGrid->setCheckable(true);
+    m_actGrid->setToolTip(tr("Show an 8-pixel grid; dragged controls snap to it"));
+    connect(m_actGrid, &QAction::toggled, this, &TLoginSetForm::setGridEnabled);
+
+    m_actUndo = new QAction(tr("Undo move"), this);
+    m_actUndo->setObjectName(QStringLiteral("actUndo"));
+    m_actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(m_actUndo, &QAction::triggered, this, &TLoginSetForm::undoMove);
+
+    m_actRedo = new QAction(tr("Redo move"), this);
+    m_actRedo->setObjectName(QStringLiteral("actRedo"));
+    m_actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(m_actRedo, &QAction::triggered, this, &TLoginSetForm::redoMove);
+
+    m_actClose = new QAction(tr("Close the designer"), this);
+    m_actClose->setObjectName(QStringLiteral("actClose"));
+    connect(m_actClose, &QAction::triggered, this, &TLoginSetForm::N1Click);
+    addActions({m_actUndo, m_actRedo});
+
+    // "关闭" stays the menu's first item.
+    m_popup->addSeparator();
+    m_popup->addActions({m_actGrid, m_actUndo, m_actRedo});
+
+    // Always on top in the top-right corner: the shaped style has no frame
+    // and so no close box of its own.
+    m_tools = new QWidget(this);
+    m_tools->setObjectName(QStringLiteral("toolStrip"));
+    m_tools->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(m_tools);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    const struct {
+        QAction *action;
+        QString text;
+        const char *name;
+    } tools[] = {{m_actGrid, tr("Grid"), "btnToolGrid"},
+                 {m_actUndo, tr("Undo"), "btnToolUndo"},
+                 {m_actRedo, tr("Redo"), "btnToolRedo"},
+                 {m_actClose, QStringLiteral("✕"), "btnToolClose"}};
+    for (const auto &t : tools) {
+        // Short captions of their own; the menu shows the actions' longer ones.
+        auto *button = new QToolButton(m_tools);
+        button->setObjectName(QLatin1String(t.name));
+        button->setText(t.text);
+        button->setToolTip(t.action->toolTip().isEmpty() ? t.action->text() : t.action->toolTip());
+        button->setCheckable(t.action->isCheckable());
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        QAction *action = t.action;
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setChecked(action->isChecked());
+        });
+        row->addWidget(button);
+    }
+    m_tools->adjustSize();
+    updateHistoryActions();
+}
+
+bool TLoginSetForm::gridEnabled() const
+{
+    return m_grid->gridVisible();
+}
+
+void TLoginSetForm::setGridEnabled(bool on)
+{
+    m_grid->setGridVisible(on);
+    m_actGrid->setChecked(on);
+}
+
+void TLoginSetForm::select(int number)
+{
+    m_selected = number;
+    const Control *c = controlNumbered(number);
+    m_grid->setSelection(c ? c->widget->geometry() : QRect());
+}
+
+void TLoginSetForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    m_grid->setGeometry(rect());
+    m_tools->move(qMax(0, width() - m_tools->width() - 2), 2);
+    m_tools->raise();
+}
+
+void TLoginSetForm::commitMove(int number, const QRect &from)
+{
+    const QRect to = controlBounds(number);
+    storePosition(number, to);
+    select(number);
+    if (to == from)
+        return;
+    m_undo << Move{number, from, to};
+    m_redo.clear();
+    updateHistoryActions();
+}
+
+bool TLoginSetForm::replay(const Move &move, bool backwards)
+{
+    const bool stored = ErrorGuard::run([&] { storePosition(move.number, backwards ? move.from : move.to); });
+    if (!stored)
+        controlNumbered(move.number)->widget->setGeometry(backwards ? move.to : move.from);
+    fitToContents();
+    select(move.number);
+    return stored;
+}
+
+void TLoginSetForm::undoMove()
+{
+    if (m_undo.isEmpty() || !replay(m_undo.last(), true))
+        return;
+    m_redo << m_undo.takeLast();
+    updateHistoryActions();
+}
+
+void TLoginSetForm::redoMove()
+{
+    if (m_redo.isEmpty() || !replay(m_redo.last(), false))
+        return;
+    m_undo << m_redo.takeLast();
+    updateHistoryActions();
+}
+
+void TLoginSetForm::updateHistoryActions()
+{
+    m_actUndo->setEnabled(!m_undo.isEmpty());
+    m_actRedo->setEnabled(!m_redo.isEmpty());
+}
+
+void TLoginSetForm::keyPressEvent(QKeyEvent *event)
+{
+    const QPoint step = arrowStep(event);
+    const Control *c = controlNumbered(m_selected);
+    if (step.isNull() || !c) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Held keys repeat: the control moves with each, the store waits for the release.
+    if (!m_keyMoving) {
+        m_keyMoving = true;
+        m_keyStart = c->widget->geometry();
+    }
+    c->widget->move(c->widget->pos() + step);
+    fitToContents();
+    select(m_selected);
+    event->accept();
+}
+
+void TLoginSetForm::keyReleaseEvent(QKeyEvent *event)
+{
+    if (arrowStep(event).isNull() || event->isAutoRepeat() || !m_keyMoving) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
+    m_keyMoving = false;
+    ErrorGuard::run([&] { commitMove(m_selected, m_keyStart); });
+    event->accept();
+}
 
 void TLoginSetForm::FormCreate()
 {
@@ -105,7 +306,7 @@ void TLoginSetForm::fitToContents()
         if (!child->isWidgetType())
             continue;
         const QWidget *w = static_cast<const QWidget *>(child);
-        if (w->isWindow() || w->isHidden())
+        if (w->isWindow() || w->isHidden() || w == m_grid || w == m_tools)
             continue;
         width = qMax(width, w->geometry().right() + 1);
         height = qMax(height, w->geometry().bottom() + 1);
@@ -122,8 +323,15 @@ void TLoginSetForm::showEvent(QShowEvent *event)
 
 void TLoginSetForm::FormShow()
 {
+    // The history of an earlier opening may no longer match what is stored.
+    m_undo.clear();
+    m_redo.clear();
+    m_keyMoving = false;
+    updateHistoryActions();
+    select(0);
     ErrorGuard::run([&] { load(); });
     fitToContents();
+    setFocus();
 }
 
 void TLoginSetForm::load()
@@ -225,6 +433,8 @@ void TLoginSetForm::popupAt(QMouseEvent *event)
 
 void TLoginSetForm::pressOn(int number, QMouseEvent *event)
 {
+    select(number);
+    m_pressBounds = controlBounds(number);
     drag.bDragCtrl = true;
     drag.iDragCtrl = number;
     drag.iDownX = event->x();
@@ -245,8 +455,12 @@ void TLoginSetForm::FormMouseMove()
     // moves reported by the window and by every control.
     const QPoint cursor = mapFromGlobal(QCursor::pos());
     if (const Control *c = controlNumbered(drag.iDragCtrl)) {
-        c->widget->move(cursor.x() - drag.iDownX, cursor.y() - drag.iDownY);
+        QPoint to(cursor.x() - drag.iDownX, cursor.y() - drag.iDownY);
+        if (gridEnabled())
+            to = QPoint(TDesignGrid::snap(to.x()), TDesignGrid::snap(to.y()));
+        c->widget->move(to);
         fitToContents();
+        m_grid->setSelection(c->widget->geometry());
     }
     repaint();
 }
@@ -254,9 +468,24 @@ void TLoginSetForm::FormMouseMove()
 void TLoginSetForm::dropControl(int number)
 {
     drag.bDragCtrl = false;
+    // A release on a control that was not the one pressed is no move of the user's.
+    commitMove(number, number == m_selected ? m_pressBounds : controlBounds(number));
+}
+
+void TLoginSetForm::storePosition(int number, const QRect &bounds)
+{
     const Control *c = controlNumbered(number);
+    if (!c)
+        return;
+    c->widget->setGeometry(bounds);
     m_dm->updateColumn(QStringLiteral("Update LOGIN_INFO Set %1 = :sLTWH where id=:sid").arg(QLatin1String(c->column)),
-                       QStringLiteral("sLTWH"), PositionString::format(c->widget->geometry()));
+                       QStringLiteral("sLTWH"), PositionString::format(bounds));
+}
+
+QRect TLoginSetForm::controlBounds(int number) const
+{
+    const Control *c = controlNumbered(number);
+    return c ? c->widget->geometry() : QRect();
 }
 
 void TLoginSetForm::btnSetMouseUp() { ErrorGuard::run([&] { dropControl(1); }); }

@@ -16,6 +16,19 @@ TcompInfoForm::TcompInfoForm(TDM *dm, QWidget *parent)
 
 TcompInfoForm::~TcompInfoForm() = default;
 
+void TcompInfoForm::FormShow()
+{
+    // Loading failures are swallowed like on the other pages: the boxes stay empty.
+    try {
+        m_dm->openSelect(QStringLiteral("SELECT * FROM CLIENT_INFO where id=:sid"));
+        if (!m_dm->selectHasRow())
+            return;
+        m_ui->Edit2->setText(m_dm->selectText(QStringLiteral("SYS_Caption")));
+        m_ui->Edit1->setText(m_dm->selectText(QStringLiteral("COPYRIGHT")));
+    } catch (const std::exception &) {
+    }
+}
+
 void TcompInfoForm::BitBtn1Click()
 {
     apply(m_ui->Edit1, "Update CLIENT_INFO Set COPYRIGHT = :scopyright where id=:sid", "scopyright");

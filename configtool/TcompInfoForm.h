@@ -9,7 +9,7 @@ class QLineEdit;
 namespace Ui { class TcompInfoForm; }
 
 // Company page: application name and publisher line of the main window.
-// The boxes start empty; the page never shows the stored values.
+// The boxes show the stored values when the page is first shown.
 class TcompInfoForm : public TPageForm
 {
     Q_OBJECT
@@ -22,6 +22,9 @@ public:
 public slots:
     void BitBtn1Click();
     void BitBtn2Click();
+
+protected:
+    void FormShow() override;
 
 private:
     void apply(QLineEdit *box, const char *statement, const char *param);

@@ -2,9 +2,12 @@
 #include "ui_TmainForm.h"
 
 #include "ErrorGuard.h"
+#include "QuestionBox.h"
 #include "Skin.h"
+#include "TDM.h"
 #include "TPageForm.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <functional>
 #include <QGuiApplication>
@@ -94,4 +97,25 @@ void TmainForm::TreeView1Change(QTreeWidgetItem *node)
 void TmainForm::BitBtn3Click()
 {
     close();
+}
+
+void TmainForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_dm || !m_dm->hasPendingChange()) {
+        event->accept();
+        return;
+    }
+    const auto answer = QuestionBox::ask(
+        this,
+        tr("The login background you chose has not been applied yet. Apply it now, or discard it and close?"),
+        QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Apply);
+    if (answer == QMessageBox::Discard) {
+        m_dm->discardPending();
+        event->accept();
+    } else if (answer == QMessageBox::Apply) {
+        // A refused commit keeps the window open, with the error shown.
+        event->setAccepted(ErrorGuard::run([&] { m_dm->commit(); }));
+    } else {
+        event->ignore();
+    }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QTreeWidgetItem;
+class TDM;
 class TPageForm;
 namespace Ui { class TmainForm; }
 
@@ -24,6 +25,8 @@ public:
     // The pages of the tree's nodes 1 to 4 in node order: icon, login,
     // main window, company.
     void setPages(const QVector<TPageForm *> &pages);
+    // Closing asks what to do with an update that waits for "应用".
+    void setDataModule(TDM *dm) { m_dm = dm; }
 
     // Index of the node in the fully expanded tree, counted from 0.
     static int absoluteIndex(const QTreeWidgetItem *item);
@@ -32,7 +35,11 @@ public slots:
     void TreeView1Change(QTreeWidgetItem *node);
     void BitBtn3Click();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     std::unique_ptr<Ui::TmainForm> m_ui;
     QVector<TPageForm *> m_pages;
+    TDM *m_dm = nullptr;
 };

@@ -2,11 +2,15 @@
 #include "ui_TsubMainForm.h"
 
 #include "ErrorGuard.h"
+#include "PictureClearButton.h"
 #include "PictureFile.h"
 #include "PictureLoader.h"
 #include "TDM.h"
+#include "TIBDatabase.h"
 #include "TOpenDialog.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -49,8 +53,33 @@ TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
     for (int i = 0; i < m_modes.size(); ++i)
         connect(m_modes.at(i).box, QOverload<int>::of(&QComboBox::activated), this,
                 [this, i] { ComboBoxChange(i); });
-    for (int i = 0; i < m_pictures.size(); ++i)
-        connect(m_pictures.at(i).button, &QPushButton::clicked, this, [this, i] { PictureButtonClick(i); });
+    for (int i = 0; i < m_pictures.size(); ++i) {
+        const PictureRow &picture = m_pictures.at(i);
+        connect(picture.button, &QPushButton::clicked, this, [this, i] { PictureButtonClick(i); });
+        // "清除" right of the preview, in the picture's own group.
+        auto *grid = static_cast<QGridLayout *>(picture.button->parentWidget()->layout());
+        auto *clear = new PictureClearButton(m_dm, picture.button, pictureStatement(picture.column), grid, 5);
+        connect(clear, &PictureClearButton::cleared, this, [picture] {
+            picture.path->clear();
+            picture.preview->clear();
+        });
+        m_clearButtons << clear;
+    }
+
+    // "预览" at the foot of the page.
+    m_previewButton = new QPushButton(QStringLiteral("预览"), this);
+    m_previewButton->setObjectName(QStringLiteral("btnPreview"));
+    m_previewButton->setToolTip(tr("Show Brastel's top bar and host panel as they will look with what is stored"));
+    auto *previewRow = new QHBoxLayout;
+    previewRow->addStretch(1);
+    previewRow->addWidget(m_previewButton);
+    m_ui->verticalLayout->addLayout(previewRow);
+    connect(m_previewButton, &QPushButton::clicked, this, &TsubMainForm::btnPreviewClick);
+}
+
+QString TsubMainForm::pictureStatement(const char *column)
+{
+    return QStringLiteral("Update CLIENT_INFO Set %1 = :bico where id=:sid").arg(QLatin1String(column));
 }
 
 TsubMainForm::~TsubMainForm() = default;
@@ -160,9 +189,7 @@ void TsubMainForm::PictureButtonClick(int row)
         QByteArray blob;
         if (!PictureFile::choose(*m_openBmp, &blob))
             return;
-        m_dm->updateColumn(QStringLiteral("Update CLIENT_INFO Set %1 = :bico where id=:sid")
-                               .arg(QLatin1String(picture.column)),
-                           QStringLiteral("bico"), blob);
+        m_dm->updateColumn(pictureStatement(picture.column), QStringLiteral("bico"), blob);
         picture.path->setText(m_openBmp->fileName());
         showPreview(picture.preview, blob);
     });
@@ -251,4 +278,15 @@ void TsubMainForm::FormShow()
         }
     } catch (const std::exception &) {
     }
+}
+
+void TsubMainForm::btnPreviewClick()
+{
+    ErrorGuard::run([&] {
+        // A fresh preview each time: the look of the last one may be stale.
+        delete m_preview;
+        m_preview = new TMainWindowPreview(window());
+        m_preview->setAttribute(Qt::WA_DeleteOnClose);
+        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")));
+    });
 }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "TMainWindowPreview.h"
 #include "TPageForm.h"
 
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
 #include <memory>
 
 class TDM;
+
 class TOpenDialog;
+class PictureClearButton;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -29,8 +33,13 @@ public:
     ~TsubMainForm() override;
 
     Ui::TsubMainForm *ui() const { return m_ui.get(); }
+    // "清除" of the eight pictures, in the order of their browse buttons.
+    QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
     // The ten top-bar controls that CheckBox1 switches together.
     QVector<QWidget *> topBarControls() const;
+    QPushButton *previewButton() const { return m_previewButton; }
+    // The preview last opened by "预览", or null.
+    TMainWindowPreview *preview() const { return m_preview; }
 
 public slots:
     void RadioButton1Click();
@@ -41,6 +50,7 @@ public slots:
     void RzSpinEdit1Change();
     void ComboBoxChange(int row);
     void PictureButtonClick(int row);
+    void btnPreviewClick();
 
 protected:
     void FormShow() override;
@@ -57,6 +67,7 @@ private:
         const char *column;
     };
 
+    static QString pictureStatement(const char *column);
     void writeFlag(const char *column, const QVariant &value);
     void stateNormal();
     void stateMaximised();
@@ -75,4 +86,7 @@ private:
     TDM *m_dm;
     QVector<PictureRow> m_pictures;
     QVector<ModeRow> m_modes;
+    QVector<PictureClearButton *> m_clearButtons;
+    QPushButton *m_previewButton = nullptr;
+    QPointer<TMainWindowPreview> m_preview;
 };

@@ -1,22 +1,33 @@
 #include "ErrorGuard.h"
 #include "FirebirdEnvironment.h"
+#include "GuiStart.h"
 #include "LibraryPath.h"
 #include "OvidoProgram.h"
 #include "TerminationSignals.h"
 #include "TmainForm.h"
+#include "Translations.h"
+#include "UnattendedCaption.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const int early = GuiStart::prepare(
+        argc, argv, "ovido", QT_TRANSLATE_NOOP("GuiStart", "Ovido, the appearance configuration tool of the Tremlin desktop."));
+    if (early >= 0)
+        return early;
     TerminationSignals::closeWindowsOnSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ovido"));
+    Translations::install();
+    UnattendedCaption unattended;
     // The shared-file mode of the engine must be set before the first connection.
     ErrorGuard::run([] { FirebirdEnvironment::prepare(); });
     if (TerminationSignals::requested())
         return 0; // the signal closed the box above
     OvidoProgram program(LibraryPath::programDir());
+    if (unattended.requested())
+        return unattended.run(program);
     program.mainForm()->show();
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #                           signed in as the demo user, screenshots into DIR
 #   options: --frameless    a copy of CLINFO.DB with the frameless style
 #            --keep-open    under Xvfb: leave Brastel running until it is killed
+#            --dpi N        under Xvfb: a screen of N dots per inch (96); other
+#                           than 96, the screenshots' names end in "-Ndpi"
 #
 # Expects a build in $BUILD (default build); `make demo` does the set-up and
 # the build first. Everything started here is stopped when Brastel ends.
@@ -17,12 +19,14 @@ bin=$root/${BUILD:-build}/bin
 shots=""
 frameless=0
 keep_open=0
+dpi=96
 while [ $# -gt 0 ]; do
   case $1 in
     --shots) shots=$2; shift 2 ;;
     --frameless) frameless=1; shift ;;
     --keep-open) keep_open=1; shift ;;
-    *) sed -n '4,9p' "$0" | sed 's/^# *//' >&2; exit 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    *) sed -n '4,11p' "$0" | sed 's/^# *//' >&2; exit 2 ;;
   esac
 done
 if [ -z "${DISPLAY:-}" ] && [ -z "$shots" ]; then
@@ -32,7 +36,7 @@ fi
 say() { echo "demo: $*" >&2; }
 die() { say "$*"; exit 1; }
 
-for program in brastel tremlinsvr clinfo-create Login.so Modules/Zaskar.so; do
+for program in brastel tremlinsvr clinfo-create ini-set Login.so Modules/Zaskar.so; do
   [ -e "$bin/$program" ] || die "$bin/$program is missing: run 'make demo' (or 'make build') first"
 done
 
@@ -52,6 +56,8 @@ cleanup() {
   "$root/scripts/mailbox-server.sh" stop "$work/mailbox" >/dev/null 2>&1
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
+  # The frameless copy goes with the work folder: point "file" back at the original.
+  [ "$frameless" -eq 0 ] || "$bin/ini-set" "$bin/Config.ini" Local file CLINFO.DB
   [ -n "${DEMO_KEEP_LOGS:-}" ] && cp "$work"/*.log "$DEMO_KEEP_LOGS"/ 2>/dev/null
   rm -rf "$work"
 }
@@ -73,8 +79,14 @@ if [ "$frameless" -eq 1 ]; then
     die "cannot switch $database to the frameless style: $(cat "$work/isql.log")"
 fi
 
-# The application server, on a free loopback port.
-"$bin/tremlinsvr" --port 0 --data "$work/server" >"$work/server.out" 2>"$work/server.log" &
+# The application server, over HTTPS on a free loopback port, with a
+# certificate made on the spot; Brastel trusts it through "CAFile".
+certificate=$bin/demo-server.pem
+openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/O=Tremlin demo/CN=127.0.0.1" \
+  -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" -keyout "$work/server.key" -out "$certificate" \
+  >"$work/openssl.log" 2>&1 || die "openssl could not make the server's certificate: $(cat "$work/openssl.log")"
+"$bin/tremlinsvr" --port 0 --data "$work/server" --tls-cert "$certificate" --tls-key "$work/server.key" \
+  >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 600); do
   grep -q '^listening ' "$work/server.out" 2>/dev/null && break
@@ -83,23 +95,20 @@ for _ in $(seq 600); do
 done
 server_port=$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.out")
 [ -n "$server_port" ] || die "the application server did not report its port"
-say "application server on http://127.0.0.1:$server_port (log: $work/server.log)"
+say "application server on https://127.0.0.1:$server_port (log: $work/server.log)"
 
 # The mailbox.
-mail_port=$("$root/scripts/mailbox-server.sh" start "$work/mailbox")
-say "POP3 mailbox on 127.0.0.1:$mail_port (user demo, password demo)"
+# With TLS: the mailbox uses STLS on the plain port and trusts the
+# certificate the script made for the server.
+mail_line=$("$root/scripts/mailbox-server.sh" start "$work/mailbox" --tls)
+read -r mail_port _ mail_cert <<<"$mail_line"
+say "POP3 mailbox on 127.0.0.1:$mail_port with STLS (user demo, password demo, certificate $mail_cert)"
 
-# Settings beside the programs, pointing at both.
-nav_width=$(sed -n 's/^[Nn][Aa][Vv][Ww][Ii][Dd][Tt][Hh] *= *\(-\?[0-9]*\).*/\1/p' "$bin/Config.ini" 2>/dev/null | head -1)
-cat >"$bin/Config.ini" <<INI
-; written by scripts/demo.sh
-[Server]
-url=http://127.0.0.1:$server_port
-[Local]
-file=$database
-NavWidth=${nav_width:-230}
-NavFongSize=25
-INI
+# Settings beside the programs, pointing at both. Only the keys the demo
+# needs change; the rest of Config.ini (comments, NavWidth) stays. "file" is
+# relative to the program directory, as Ovido reads it; Brastel runs there.
+"$bin/ini-set" "$bin/Config.ini" Server url "https://127.0.0.1:$server_port" Server CAFile "$certificate" \
+  Local file "$(realpath --relative-to="$bin" "$database")" || die "cannot write $bin/Config.ini"
 cat >"$bin/Mail.ini" <<INI
 ; written by scripts/demo.sh
 [Pop3]
@@ -107,11 +116,13 @@ ServerName=127.0.0.1
 ServerPort=$mail_port
 ServerUser=demo
 ServerPassword=demo
+Security=starttls
+CAFile=$mail_cert
 INI
 
 if [ -z "$shots" ]; then
   say "starting Brastel on $DISPLAY: sign in as demo / demo"
-  "$bin/brastel" &
+  (cd "$bin" && exec ./brastel) &
   brastel_pid=$!
   wait "$brastel_pid" || true
   brastel_pid=""
@@ -125,7 +136,9 @@ display_number=$(( 90 + RANDOM % 400 ))
 while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
   display_number=$((display_number + 1))
 done
-Xvfb ":$display_number" -screen 0 1400x800x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The screen grows with its density, so that the window fits as at 96 dpi.
+Xvfb ":$display_number" -screen 0 "$((1400 * dpi / 96))x$((800 * dpi / 96))x24" -dpi "$dpi" \
+  -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display_number"
 for _ in $(seq 100); do
@@ -134,7 +147,7 @@ for _ in $(seq 100); do
 done
 xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start: $(cat "$work/xvfb.log")"
 
-TREMLIN_LOGIN_USER=demo TREMLIN_LOGIN_PASSWORD=demo "$bin/brastel" >"$work/brastel.log" 2>&1 &
+(cd "$bin" && TREMLIN_LOGIN_USER=demo TREMLIN_LOGIN_PASSWORD=demo exec ./brastel) >"$work/brastel.log" 2>&1 &
 brastel_pid=$!
 window=""
 for _ in $(seq 300); do
@@ -149,12 +162,16 @@ sleep 1.5
 # Window geometry in screen coordinates, for cropping and clicking.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+suffix=""
+[ "$dpi" -eq 96 ] || suffix="-${dpi}dpi"
 shot() {
-  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$shots/$1"
-  say "wrote $shots/$1"
+  local name=${1%.png}$suffix.png
+  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$shots/$name"
+  say "wrote $shots/$name"
 }
+# Positions in the window's own units, as at 96 dpi.
 click() {
-  xdotool mousemove "$((win_x + $1))" "$((win_y + $2))" click 1
+  xdotool mousemove "$((win_x + $1 * dpi / 96))" "$((win_y + $2 * dpi / 96))" click 1
   sleep "${3:-1.5}"
 }
 
@@ -175,7 +192,7 @@ if [ "$keep_open" -eq 1 ]; then
 fi
 # Frameless: the window's own close button; otherwise a signal.
 if [ "$frameless" -eq 1 ]; then
-  click $((win_w - 25)) 10 0.5
+  click $((win_w * 96 / dpi - 25)) 10 0.5
 fi
 stop_brastel() {
   kill -TERM "$brastel_pid" 2>/dev/null || return 0

@@ -5,15 +5,18 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qtbase5-dev qttools5-dev-tools libqt5sql5-ibase
+  qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5sql5-ibase
   firebird3.0-server-core libfbclient2 firebird3.0-utils
   libkdsoap-dev libkdsoap-bin
-  libkf5mime-dev
+  libkf5mime-dev libkf5codecs-dev
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d
   xvfb xauth xdotool dbus dbus-x11 python3 python3-pyatspi at-spi2-core imagemagick
   clang libclang-rt-14-dev clang-tidy clang-format
+  libjpeg62-turbo-dev
   x11-utils
+  openssl
+  dpkg-dev file lintian adduser
 )
 
 missing=()

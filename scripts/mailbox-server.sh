@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # A throw-away POP3 server on 127.0.0.1 for the mailbox's tests, benchmark and demo.
 #
-#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N]
+#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N] [--tls]
 #   mailbox-server.sh stop DIR
 #
 # start writes the configuration, the password file and a maildir into DIR,
 # starts the server and prints the port (a free one when PORT is not given).
+# With --tls it makes a certificate for 127.0.0.1 and localhost in DIR/tls,
+# offers STLS on the port, adds POP3S on a second free port and prints one
+# line: PORT POP3S-PORT CERTIFICATE-PATH.
 # The mailbox holds the .eml files of EMLDIR in name order, or N generated
 # messages, or else four sample messages. Defaults: user "demo", password "demo".
 set -euo pipefail
@@ -28,10 +31,32 @@ port_open() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-# One message into the maildir's new/ folder; the names keep the given order.
-add_message() {
-  local maildir=$1 index=$2 source=$3
-  cp "$source" "$maildir/new/$(printf '%010d' "$((1700000000 + index))").M${index}P$$.zaskar"
+wait_listening() {
+  local port=$1 dir=$2 tries=0
+  until port_open "$port"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || die "dovecot does not listen on port $port; see $dir/dovecot.log"
+    sleep 0.1
+  done
+}
+
+# The .eml files of a folder, in name order, into the maildir's new/ folder;
+# the names keep the order. Like a real delivery the names carry the size and
+# the size with CRLF line ends (S= and W=), so the server need not read every
+# message at each login to answer STAT and LIST.
+add_messages() {
+  local from=$1 maildir=$2
+  /usr/bin/python3 - "$from" "$maildir" "$$" <<'PY'
+import os, shutil, sys
+source, maildir, pid = sys.argv[1:4]
+names = sorted(n for n in os.listdir(source) if n.endswith(".eml") and os.path.isfile(os.path.join(source, n)))
+for index, name in enumerate(names, 1):
+    with open(os.path.join(source, name), "rb") as f:
+        data = f.read()
+    vsize = len(data) + data.count(b"\n") - data.count(b"\r\n")
+    target = "%010d.M%dP%s.zaskar,S=%d,W=%d" % (1700000000 + index, index, pid, len(data), vsize)
+    shutil.copyfile(os.path.join(source, name), os.path.join(maildir, "new", target))
+PY
 }
 
 write_samples() {
@@ -114,7 +139,7 @@ cmd_start() {
   [ $# -ge 1 ] || usage
   local dir=$1
   shift
-  local port="" user=demo password=demo maildrop="" generate=""
+  local port="" user=demo password=demo maildrop="" generate="" tls=""
   if [ $# -gt 0 ] && [[ $1 != --* ]]; then
     port=$1
     shift
@@ -125,10 +150,12 @@ cmd_start() {
       --password) password=${2:?}; shift 2 ;;
       --mail) maildrop=${2:?}; shift 2 ;;
       --generate) generate=${2:?}; shift 2 ;;
+      --tls) tls=1; shift ;;
       *) usage ;;
     esac
   done
   command -v dovecot >/dev/null || die "dovecot not found (install dovecot-core and dovecot-pop3d)"
+  [ -z "$tls" ] || command -v openssl >/dev/null || die "openssl not found (install openssl)"
   [ -z "$maildrop" ] || [ -d "$maildrop" ] || die "no such directory: $maildrop"
   [ -n "$port" ] || port=$(free_port)
 
@@ -148,13 +175,34 @@ cmd_start() {
     mail_gid=$(id -gn)
   fi
 
+  local ssl_conf="ssl = no" pop3s_listener="" pop3s_port=""
+  if [ -n "$tls" ]; then
+    pop3s_port=$(free_port)
+    rm -rf "$dir/tls"
+    mkdir -p "$dir/tls"
+    # A certificate made on the spot, valid for the loopback address and name.
+    openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=localhost/O=Zaskar test server" \
+      -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" \
+      -keyout "$dir/tls/key.pem" -out "$dir/tls/cert.pem" 2>/dev/null || die "openssl could not make a certificate"
+    chmod 644 "$dir/tls/cert.pem"
+    chmod 600 "$dir/tls/key.pem"
+    ssl_conf="ssl = yes
+ssl_cert = <$dir/tls/cert.pem
+ssl_key = <$dir/tls/key.pem"
+    pop3s_listener="inet_listener pop3s {
+    address = 127.0.0.1
+    port = $pop3s_port
+    ssl = yes
+  }"
+  fi
+
   cat >"$dir/dovecot.conf" <<CONF
 base_dir = $dir/run
 state_dir = $dir/state
 log_path = $dir/dovecot.log
 protocols = pop3
 listen = 127.0.0.1
-ssl = no
+$ssl_conf
 disable_plaintext_auth = no
 auth_mechanisms = plain login
 default_login_user = $login_user
@@ -174,6 +222,7 @@ service pop3-login {
     address = 127.0.0.1
     port = $port
   }
+  $pop3s_listener
 }
 service imap-login {
   inet_listener imap {
@@ -202,11 +251,7 @@ CONF
     write_samples "$samples"
     samples_from=$samples
   fi
-  local index=0 file
-  while IFS= read -r file; do
-    index=$((index + 1))
-    add_message "$dir/home/$user/Maildir" "$index" "$file"
-  done < <(find "$samples_from" -maxdepth 1 -type f -name '*.eml' | LC_ALL=C sort)
+  add_messages "$samples_from" "$dir/home/$user/Maildir"
   rm -rf "$samples"
 
   # The login and mail processes run as other users: let them in.
@@ -220,14 +265,15 @@ CONF
   fi
 
   dovecot -c "$dir/dovecot.conf" || die "dovecot did not start; see $dir/dovecot.log"
-  local tries=0
-  until port_open "$port"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || die "dovecot does not listen on port $port; see $dir/dovecot.log"
-    sleep 0.1
-  done
+  wait_listening "$port" "$dir"
   echo "$port" >"$dir/port"
-  echo "$port"
+  if [ -n "$tls" ]; then
+    wait_listening "$pop3s_port" "$dir"
+    echo "$pop3s_port" >"$dir/pop3s-port"
+    echo "$port $pop3s_port $dir/tls/cert.pem"
+  else
+    echo "$port"
+  fi
 }
 
 cmd_stop() {

@@ -1,6 +1,7 @@
 #include "LoginPlugin.h"
 
 #include "EntryPoints.h"
+#include "ErrorText.h"
 #include "Exception.h"
 #include "LibraryPath.h"
 #include "SignInRecord.h"
@@ -15,17 +16,22 @@ void LoginPlugin::RunLoginPlugin(const QString &fileName, const QString &program
     // Deliberately leaked: the plug-in stays loaded for the program's life.
     auto *library = new QLibrary(path);
     if (!library->load())
-        throw Exception(QStringLiteral("Cannot load the login plug-in %1: %2").arg(path, library->errorString()));
+        throw Exception(ErrorText::withCause(
+            tr("Cannot load the login plug-in %1, so nobody can sign in. Put the plug-in beside the program or "
+               "reinstall the program.")
+                .arg(path),
+            library->errorString()));
     auto create = reinterpret_cast<LoginCreateFormFn>(library->resolve(EntryPoints::CreateForm));
     if (!create)
-        throw Exception(QStringLiteral("The login plug-in %1 has no entry point %2")
+        throw Exception(tr("The login plug-in %1 has no entry point %2: it is no login plug-in of this program. "
+                           "Put the right plug-in beside the program.")
                             .arg(path, QLatin1String(EntryPoints::CreateForm)));
     try {
         create(connection, &record);
     } catch (const std::exception &e) {
         throw Exception(Exception::messageOf(e));
     } catch (...) {
-        throw Exception(QStringLiteral("The login plug-in %1 failed with an unknown error").arg(path));
+        throw Exception(tr("The login plug-in %1 failed with an unknown error. Start the program again.").arg(path));
     }
     user.assign(record);
 }

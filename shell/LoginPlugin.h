@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class SignInRecord;
@@ -9,6 +10,7 @@ class TSoapConnection;
 // The library is never unloaded: it stays until the program ends.
 class LoginPlugin
 {
+    Q_DECLARE_TR_FUNCTIONS(LoginPlugin)
 public:
     // Loads fileName ("Login.dll" → <programDir>/Login.so), calls
     // Create_FormInDllAsChild with the connection and a zeroed record, and

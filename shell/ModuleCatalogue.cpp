@@ -1,9 +1,11 @@
 #include "ModuleCatalogue.h"
 
 #include "ClientDataSet.h"
+#include "ErrorText.h"
 #include "Exception.h"
 #include "PictureLoader.h"
 #include "RightsIndex.h"
+#include "StartupTrace.h"
 #include "TImageList.h"
 #include "TQuickButton.h"
 
@@ -148,14 +150,14 @@ QImage ModuleCatalogue::loadIcon(const QByteArray &value)
     }
     QImage image;
     if (!PictureLoader::tryBmp(bytes, &image, PictureLoader::IconCap))
-        throw Exception(QStringLiteral("The icon is not a bitmap (%1 bytes)").arg(value.size()));
+        throw Exception(tr("The icon is not a bitmap (%1 bytes).").arg(value.size()));
     return image;
 }
 
 void ModuleCatalogue::BuildModuleTree(QTreeWidget *tree, const QString &rights)
 {
     if (!tree || !m_t.dataSet || !m_t.toolBar || !m_t.treeImages || !m_t.barImages || !m_t.controlRights)
-        throw Exception(QStringLiteral("The module tree cannot be built: a target of the catalogue is missing"));
+        throw Exception(tr("The module tree cannot be built: a target of the catalogue is missing."));
     BuildPass pass(tree, m_t.labelParent);
     const RightsIndex granted(rights);
     tree->clear();
@@ -165,8 +167,12 @@ void ModuleCatalogue::BuildModuleTree(QTreeWidget *tree, const QString &rights)
         ds->close();
         ds->open();
     } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("The module catalogue cannot be fetched: %1").arg(Exception::messageOf(e)));
+        throw Exception(ErrorText::withCause(tr("The module catalogue cannot be fetched, so no module can be opened. "
+                                                "Check the connection to the application server and start the "
+                                                "program again."),
+                                             Exception::messageOf(e)));
     }
+    StartupTrace::mark("fetch");
     m_t.barImages->clear();
 
     for (ds->first(); !ds->eof(); ds->next()) {
@@ -202,8 +208,9 @@ void ModuleCatalogue::addNode(QTreeWidget *tree, const TModuleInfo &info, int im
     if (info.fid != 0) {
         parent = pass.node(info.fid);
         if (!parent)
-            throw Exception(QStringLiteral("Catalogue row id %1 (\"%2\") names parent fid %3, which has no node: "
-                                           "the parent comes later, is not granted or does not exist")
+            throw Exception(tr("Catalogue row id %1 (\"%2\") names parent fid %3, which has no node: the parent "
+                               "comes later, is not granted or does not exist. The rows from here on are not "
+                               "shown; ask the administrator to correct the catalogue.")
                                 .arg(QString::number(info.id), info.cap, QString::number(info.fid)));
     }
     auto node = new QTreeWidgetItem(QStringList(info.cap));
@@ -225,7 +232,11 @@ QImage ModuleCatalogue::rowIcon(const TClientDataSet &ds, const TModuleInfo &row
     try {
         return loadIcon(ico);
     } catch (const Exception &e) {
-        throw Exception(QStringLiteral("Catalogue row id %1 (\"%2\"): %3").arg(QString::number(row.id), row.cap, e.message()));
+        throw Exception(ErrorText::withCause(tr("The icon of catalogue row id %1 (\"%2\") cannot be shown. The rows "
+                                                "from here on are not shown; ask the administrator to correct the "
+                                                "catalogue.")
+                                                 .arg(QString::number(row.id), row.cap),
+                                             e.message()));
     }
 }
 

@@ -138,9 +138,12 @@ void ModuleHost::CreateModuleForm(const QString &modulePath)
     // would load code from anywhere on the disk.
     const QString modulesDir = QDir::cleanPath(m_shared.programDir + QStringLiteral("/Modules")) + QLatin1Char('/');
     if (!file.startsWith(modulesDir))
-        throw Exception(QStringLiteral("The module library \"%1\" lies outside the directory %2: it is not loaded")
+        throw Exception(tr("The module library \"%1\" lies outside the directory %2: it is not loaded. Ask the "
+                           "administrator to correct the module's name in the catalogue.")
                             .arg(modulePath, QDir::toNativeSeparators(modulesDir)));
-    auto library = new QLibrary(file);
+    // Catalogues written for case-blind systems name "ZASKAR.DLL" for Zaskar.so.
+    const QString found = LibraryPath::findIgnoringCase(modulesDir, file.mid(modulesDir.size()));
+    auto library = new QLibrary(found.isEmpty() ? file : found);
     if (!library->load()) {
         delete library;
         return;
@@ -175,7 +178,9 @@ void ModuleHost::CreateModuleForm(const QString &modulePath)
         throw Exception(QString(message.constData(), message.size()));
     } catch (...) {
         noteNewWidgets();
-        throw Exception(QStringLiteral("The module %1 failed while creating its form").arg(modulePath));
+        throw Exception(tr("The module %1 failed while creating its form. Open it again; if it keeps failing, ask "
+                           "the administrator.")
+                            .arg(modulePath));
     }
     noteNewWidgets();
     m_form = form;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +22,7 @@ class THTTPRIO;
 // belongs to the caller and must outlive the host.
 class ModuleHost
 {
+    Q_DECLARE_TR_FUNCTIONS(ModuleHost)
 public:
     struct Shared
     {

@@ -1,7 +1,9 @@
 #include "ProgramStart.h"
 
+#include "ClientDataSet.h"
 #include "ErrorGuard.h"
 #include "LoginPlugin.h"
+#include "StartupTrace.h"
 #include "TDM.h"
 #include "TmainForm.h"
 
@@ -14,10 +16,19 @@ ProgramStart::ProgramStart(TDM *dm)
 
 TmainForm *ProgramStart::signIn()
 {
+    // The database is first used after the sign-in; the engine starts meanwhile.
+    m_dm->warmUpDatabase();
     m_failed = !ErrorGuard::run([this] {
         LoginPlugin::RunLoginPlugin(QString::fromLatin1(LoginPluginName), m_dm->programDir(), m_dm->SoapConn, m_user);
     });
+    StartupTrace::mark("signin");
     if (m_failed || !m_user.signedIn())
         return nullptr;
+    m_dm->followSignInAddress();
+    // The catalogue request goes on the wire now, to the address the
+    // sign-in settled on, and is read while the main window is made and the
+    // appearance row applied; the tree build takes its packet (or its
+    // error) in its usual place.
+    m_dm->cdsMdChientSel->prefetch();
     return new TmainForm(m_dm, m_user);
 }

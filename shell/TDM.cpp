@@ -1,9 +1,10 @@
 #include "TDM.h"
 
 #include "ClientDataSet.h"
+#include "ConfigLocations.h"
 #include "DbNames.h"
+#include "FirebirdEnvironment.h"
 #include "HTTPRIO.h"
-#include "IniFile.h"
 #include "LibraryPath.h"
 #include "SoapConnection.h"
 #include "TIBDatabase.h"
@@ -12,9 +13,6 @@
 
 #include <QCoreApplication>
 
-constexpr const char TDM::DefaultUrl[];
-constexpr const char TDM::DefaultFsvr[];
-constexpr const char TDM::DefaultWsdl[];
 constexpr const char TDM::CatalogueProvider[];
 constexpr const char TDM::InfoStatement[];
 
@@ -55,11 +53,30 @@ TDM::TDM(const QString &programDir, QObject *parent)
     DataModuleCreate();
 }
 
-TDM::~TDM() = default;
-
-QString TDM::configFile() const
+TDM::~TDM()
 {
-    return m_programDir + QStringLiteral("Config.ini");
+    if (m_warmUp.valid())
+        m_warmUp.wait();
+}
+
+void TDM::warmUpDatabase()
+{
+    if (m_warmUp.valid())
+        return;
+    FirebirdEnvironment::prepare(); // process-wide settings: here, not on the other thread
+    const QStringList params = IBDB->params();
+    const QString file = m_dbFile;
+    m_warmUp = std::async(std::launch::async, [params, file] {
+        TIBDatabase db;
+        db.params() = params;
+        db.setDatabaseName(file);
+        db.setSQLDialect(3);
+        try {
+            db.open();
+        } catch (const std::exception &) {
+            // the real attach reports it
+        }
+    });
 }
 
 void TDM::DataModuleCreate()
@@ -69,23 +86,42 @@ void TDM::DataModuleCreate()
     else if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
 
-    const TIniFile ini(configFile());
+    const TIniFile ini = ConfigLocations(m_programDir).configIni();
     const QString server = QStringLiteral("Server"), local = QStringLiteral("Local");
     m_url = ini.readString(server, QStringLiteral("url"), QString::fromLatin1(DefaultUrl));
     m_fsvr = ini.readString(server, QStringLiteral("fsvr"), QString::fromLatin1(DefaultFsvr));
     m_wsdl = ini.readString(server, QStringLiteral("wsdl"), QString::fromLatin1(DefaultWsdl));
+    m_caFile = ini.readString(server, QStringLiteral("CAFile"), QString());
     m_dbPassword = ini.readString(local, QStringLiteral("pwd"), QString::fromLatin1(DbNames::DefaultPassword));
     m_dbFile = ini.readString(local, QStringLiteral("file"), m_programDir + QString::fromLatin1(DbNames::DefaultFile));
     m_navWidth = ini.readInteger(local, QStringLiteral("NavWidth"), DefaultNavWidth);
     m_navFongSize = ini.readInteger(local, QStringLiteral("NavFongSize"), DefaultNavFongSize);
 
+    // Megabytes; 0, a negative or an unreadable value keeps the default.
+    const int maxReplyMB = ini.readInteger(server, QStringLiteral("MaxReplyMB"), 0);
+    const qint64 maxReply = maxReplyMB > 0 ? qint64(maxReplyMB) << 20 : TSoapConnection::DefaultMaxReplySize;
+
     // The paths are appended as they stand: no separator is added or removed.
     SoapConn->close();
     SoapConn->setURL(m_url + m_fsvr);
+    SoapConn->setMaxReplySize(maxReply);
+    ThreadConn->setMaxReplySize(maxReply);
     mainHTTPRIO->setWSDLLocation(m_url + m_wsdl);
+    // Certificates trusted for "https://" besides the system's store.
+    SoapConn->setCaFile(m_caFile);
+    mainHTTPRIO->setCaFile(m_caFile);
     IBDB->close();
     IBDB->setDatabaseName(m_dbFile);
     IBDB->params() << QStringLiteral("password=") + m_dbPassword;
+}
+
+void TDM::followSignInAddress()
+{
+    const QString address = SoapConn->url();
+    if (address == m_url + m_fsvr || !address.endsWith(m_fsvr))
+        return;
+    m_url = address.left(address.size() - m_fsvr.size());
+    mainHTTPRIO->setWSDLLocation(m_url + m_wsdl);
 }
 
 void TDM::mainHTTPRIOHTTPWebNode1PostingData(qint64, qint64)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ServerDefaults.h"
+
 #include <QObject>
 #include <QString>
+
+#include <future>
 
 class TClientDataSet;
 class THTTPRIO;
@@ -18,9 +22,9 @@ class TDM : public QObject
     Q_OBJECT
 public:
     // Defaults of Config.ini.
-    static constexpr const char DefaultUrl[] = "http://127.0.0.1:8181";
-    static constexpr const char DefaultFsvr[] = "/tremlinSvr.dll/soap/ISoapDM";
-    static constexpr const char DefaultWsdl[] = "/tremlinsvr.dll/wsdl/ITremlinSvr";
+    static constexpr const char *DefaultUrl = ServerDefaults::Url;
+    static constexpr const char *DefaultFsvr = ServerDefaults::Fsvr;
+    static constexpr const char *DefaultWsdl = ServerDefaults::Wsdl;
     static constexpr int DefaultNavWidth = 230;
     static constexpr int DefaultNavFongSize = 25;
     static constexpr const char CatalogueProvider[] = "prvMdChientSel";
@@ -46,11 +50,20 @@ public:
     int navFongSize() const { return m_navFongSize; }
     const QString &dbFile() const { return m_dbFile; }
     const QString &dbPassword() const { return m_dbPassword; }
-    QString configFile() const;
+    const QString &caFile() const { return m_caFile; } // "Server"/"CAFile", empty when absent
+
+    // Attaches to the local database once on a thread of its own and lets
+    // go, so that the engine is loaded and started before the first real
+    // attach needs it (the first attach in a process costs several times
+    // the next). Failures are left to the real attach to report.
+    void warmUpDatabase();
 
 public slots:
     // Reads Config.ini and sets the addresses; runs once, from the constructor.
     void DataModuleCreate();
+    // The login plug-in may point SoapConn at another server (its "设置"):
+    // the invoker and the modules' base address follow the connection.
+    void followSignInAddress();
     // Keeps the windows answering while the invoker sends a request.
     void mainHTTPRIOHTTPWebNode1PostingData(qint64 sent, qint64 total);
 
@@ -59,8 +72,10 @@ private:
     QString m_url;
     QString m_fsvr;
     QString m_wsdl;
+    QString m_caFile;
     QString m_dbPassword;
     QString m_dbFile;
     int m_navWidth = DefaultNavWidth;
     int m_navFongSize = DefaultNavFongSize;
+    std::future<void> m_warmUp;
 };

@@ -1,5 +1,7 @@
 #include "TRzToolbar.h"
 
+#include "TPictureBox.h"
+
 #include <QAbstractButton>
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -75,8 +77,8 @@ void TRzToolbar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!m_background.isNull()) {
-        if (m_scaled.size() != size())
-            m_scaled = m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (m_scaled.isNull() || m_scaled.devicePixelRatio() != devicePixelRatioF())
+            m_scaled = TPictureBox::scaledForDevice(m_background, size(), devicePixelRatioF());
         p.drawImage(0, 0, m_scaled);
     }
     p.setPen(QColor(160, 160, 160));

@@ -1,10 +1,12 @@
 #include "TmainForm.h"
 
+#include "ConfigLocations.h"
 #include "DesignPictures.h"
 #include "ErrorGuard.h"
-#include "IniFile.h"
+#include "MainWindowLook.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"
+#include "StartupTrace.h"
 #include "Skin.h"
 #include "TDM.h"
 #include "TIBQuery.h"
@@ -24,7 +26,6 @@
 
 namespace {
 constexpr int DesignPaneWidth = 243;
-constexpr int DesignTopHeight = 41;
 constexpr int MinNavItemHeight = 20;
 } // namespace
 
@@ -36,6 +37,7 @@ TmainForm::TmainForm(TDM *dm, const SignInRecord &user, QWidget *parent)
 {
     ui->setupUi(this);
     designLook();
+    StartupTrace::mark("window");
     FormCreate();
     // The caller shows the window; FormShow runs then.
 }
@@ -67,18 +69,7 @@ void TmainForm::designLook()
         move(qMax(p.x(), avail.left()), qMax(p.y(), avail.top()));
     }
 
-    ui->pTop->setFixedHeight(DesignTopHeight);
-    ui->btnClose->setNormalImage(DesignPictures::closeNormal());
-    ui->btnClose->setHoverImage(DesignPictures::closeHover());
-    ui->btnClose->resize(49, 21);
-    ui->btnClose->raise();
-
-    ui->imgLogo->setMode(TImage::Mode::Stretch);
-    ui->imgTopBgGround->setMode(TImage::Mode::Stretch);
-    ui->ImgRight->setMode(TImage::Mode::Stretch);
-    ui->ImgBackground->setMode(TImage::Mode::Stretch);
-    ui->ImgBackground->setPicture(DesignPictures::hostBackground());
-    ui->imgMain->setMode(TImage::Mode::CenterProportional);
+    look().applyDesign();
     ui->icoTemp->setPicture(DesignPictures::defaultIcon());
 
     ui->mnToolBar->setRowHeight(54);
@@ -123,11 +114,13 @@ void TmainForm::designLook()
 void TmainForm::FormCreate()
 {
     ErrorGuard::run([this] { ApplyClientInfo(); });
+    StartupTrace::mark("appearance");
     m_hook = new TKeyboardHook(this);
     m_controlRights.clear();
     ui->mainStaBar->setPanelText(0, QStringLiteral("欢迎 [") + m_user.welcomeHead() + QLatin1Char(':')
                                         + m_user.welcomeTail() + QStringLiteral("] 登录!"));
     ErrorGuard::run([this] { BuildModuleTree(); });
+    StartupTrace::mark("tree");
     Skin::adopt(ui->mnToolBar); // the buttons; the bar's own sheet keeps them white
     createHost();
     // Buttons made before a failing build count too.
@@ -195,41 +188,23 @@ void TmainForm::ApplyClientInfo()
     if (q->isEmpty())
         return; // no settings row: the design look stays
 
-    // Columns in the order they are applied; the first failure ends the step
-    // and leaves what was applied before it.
-    const QString caption = q->asString(QStringLiteral("sys_caption"));
-    if (!caption.trimmed().isEmpty())
-        setWindowTitle(caption);
-    if (const std::optional<QIcon> icon = q->asIcon(QStringLiteral("sys_ico"))) {
-        QApplication::setWindowIcon(*icon);
-        setWindowIcon(*icon);
-    }
-    if (!q->isNull(QStringLiteral("Form_State")) && q->asInteger(QStringLiteral("Form_State")) == 1)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    const int topOpen = q->asInteger(QStringLiteral("top_open"));
-    ui->pTop->setVisible(topOpen != 0);
-    if (topOpen == 1)
-        ui->pTop->setFixedHeight(qMax(0, q->asInteger(QStringLiteral("TOP_HEIGHT"))));
-    if (!q->isNull(QStringLiteral("copyright")))
-        ui->mainStaBar->setPanelText(3, QLatin1Char(' ') + q->asString(QStringLiteral("copyright")));
+    look().apply(*q);
+}
 
-    auto picture = [q](const char *column, auto &&put) {
-        if (const std::optional<QImage> img = q->asPicture(QString::fromLatin1(column)))
-            put(*img);
-    };
-    picture("Logo", [this](const QImage &img) { ui->imgLogo->setPicture(img); });
-    picture("FORM_ICO_CLOSE", [this](const QImage &img) { ui->btnClose->setNormalImage(img); });
-    picture("FORM_ICO_MIN", [this](const QImage &img) { ui->btnClose->setHoverImage(img); });
-    if (!q->isNull(QStringLiteral("Form_Style")) && q->asInteger(QStringLiteral("Form_Style")) == 1) {
-        setWindowFlag(Qt::FramelessWindowHint, true);
-        ui->btnClose->show();
-        placeCloseButton();
-    }
-    picture("TOP_bg_ground", [this](const QImage &img) { ui->imgTopBgGround->setPicture(img); });
-    picture("TOP_RIGHT", [this](const QImage &img) { ui->ImgRight->setPicture(img); });
-    picture("btn_Background", [this](const QImage &img) { ui->mnToolBar->setBackground(img); });
-    picture("sys_ground", [this](const QImage &img) { ui->ImgBackground->setPicture(img); });
-    picture("sys_show", [this](const QImage &img) { ui->imgMain->setPicture(img); });
+MainWindowLook TmainForm::look()
+{
+    MainWindowLook::Targets t;
+    t.topBar = ui->pTop;
+    t.logo = ui->imgLogo;
+    t.topBackground = ui->imgTopBgGround;
+    t.topRight = ui->ImgRight;
+    t.closeButton = ui->btnClose;
+    t.hostBackground = ui->ImgBackground;
+    t.hostPicture = ui->imgMain;
+    t.window = this;
+    t.publisher = [this](const QString &text) { ui->mainStaBar->setPanelText(3, text); };
+    t.toolBarBackground = [this](const QImage &img) { ui->mnToolBar->setBackground(img); };
+    return MainWindowLook(t);
 }
 
 void TmainForm::showEvent(QShowEvent *event)
@@ -280,6 +255,13 @@ bool TmainForm::eventFilter(QObject *watched, QEvent *event)
         placeCloseButton();
         return false;
     }
+    // The module fills the panel whatever changed its size: the splitter,
+    // F3, maximising, resizing the window.
+    if (event->type() == QEvent::Resize && watched == ui->pShowForm) {
+        if (m_host)
+            ModuleHost::FitModuleForm(m_host->hostedForm(), ui->pShowForm);
+        return false;
+    }
     if (!isTopBarPart(watched))
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
@@ -327,7 +309,7 @@ void TmainForm::pTopDblClick(QMouseEvent *)
 
 void TmainForm::placeCloseButton()
 {
-    ui->btnClose->move(ui->pTop->width() - ui->btnClose->width(), 0);
+    look().placeCloseButton();
 }
 
 void TmainForm::closeEvent(QCloseEvent *event)
@@ -350,7 +332,7 @@ void TmainForm::FormClose()
 {
     // A setting that cannot be written is reported; the module goes all the same.
     ErrorGuard::run([this] {
-        TIniFile ini(m_dm->configFile());
+        TIniFile ini = ConfigLocations(m_dm->programDir()).configIni();
         ini.writeInteger(QStringLiteral("Local"), QStringLiteral("NavWidth"), ui->RzSplitter1->position());
     });
     if (m_host)

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QStringList>
 
+class MainWindowLook;
 class ModuleCatalogue;
 class ModuleHost;
 class QMouseEvent;
@@ -66,6 +67,8 @@ private:
 
     void designLook();
     void placeCloseButton();
+    // The look code shared with Ovido's preview, aimed at this window.
+    MainWindowLook look();
     bool isTopBarPart(QObject *watched) const;
 
     Ui::TmainForm *ui;

@@ -1,17 +1,26 @@
+#include "GuiStart.h"
 #include "ProgramStart.h"
+#include "StartupTrace.h"
 #include "TDM.h"
 #include "TerminationSignals.h"
 #include "TmainForm.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QPointer>
 
 int main(int argc, char *argv[])
 {
+    const int early = GuiStart::prepare(argc, argv, "brastel",
+                                        QT_TRANSLATE_NOOP("GuiStart", "Brastel, the client shell of the Tremlin desktop."));
+    if (early >= 0)
+        return early;
     // A termination request closes the windows as the user would.
     TerminationSignals::closeWindowsOnSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brastel"));
+    Translations::install();
+    StartupTrace::mark("qt");
 
     TDM dm;
     ProgramStart start(&dm);

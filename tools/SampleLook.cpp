@@ -1,6 +1,7 @@
 #include "SampleLook.h"
 
 #include "DbNames.h"
+#include "ErrorText.h"
 #include "Exception.h"
 #include "PositionString.h"
 #include "TIBDatabase.h"
@@ -45,6 +46,16 @@ QImage canvas(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Navy);
+    return image;
+}
+
+// The top bar's pictures are stretched over their place: drawn with twice
+// the pixels (painting in the same units), they stay sharp at 192 dpi and
+// shrink smoothly at 96.
+QImage denseCanvas(int width, int height)
+{
+    QImage image = canvas(2 * width, 2 * height);
+    image.setDevicePixelRatio(2);
     return image;
 }
 
@@ -120,17 +131,18 @@ QByteArray SampleLook::encode(const QImage &image, const char *format)
     if (qstrcmp(format, "jpeg") == 0)
         writer.setQuality(92);
     if (!writer.write(image))
-        throw Exception(QStringLiteral("Cannot encode a sample picture as %1: %2")
-                            .arg(QLatin1String(format), writer.errorString()));
+        throw Exception(ErrorText::withCause(
+            QCoreApplication::translate("SampleLook", "Cannot encode a sample picture as %1.").arg(QLatin1String(format)),
+            writer.errorString()));
     return bytes;
 }
 
 QImage SampleLook::logo(int height)
 {
-    QImage image = canvas(369, height);
+    QImage image = denseCanvas(369, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    topGradient(p, image.rect());
+    topGradient(p, QRect(0, 0, 369, height));
     emblem(p, QRectF(14, height * 0.2, height * 0.75, height * 0.6));
     const int textLeft = 14 + int(height * 0.9);
     label(p, QRect(textLeft, 0, 369 - textLeft, height * 0.68), Qt::white, uiFont(height * 0.42, true),
@@ -141,18 +153,18 @@ QImage SampleLook::logo(int height)
 
 QImage SampleLook::topMiddle(int height)
 {
-    QImage image = canvas(64, height);
+    QImage image = denseCanvas(64, height);
     QPainter p(&image);
-    topGradient(p, image.rect());
+    topGradient(p, QRect(0, 0, 64, height));
     return image;
 }
 
 QImage SampleLook::topRight(int height)
 {
-    QImage image = canvas(219, height);
+    QImage image = denseCanvas(219, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    topGradient(p, image.rect());
+    topGradient(p, QRect(0, 0, 219, height));
     // Soft arcs fading in towards the right edge.
     for (int i = 0; i < 5; ++i) {
         QColor c = Sky;
@@ -299,7 +311,7 @@ QByteArray SampleLook::icon()
         p.end();
         const QByteArray single = encode(image, "ico");
         if (single.size() < 22)
-            throw Exception(QStringLiteral("Cannot encode the sample icon"));
+            throw Exception(tr("Cannot encode the sample icon."));
         QByteArray entry = single.mid(6, 16);
         const quint32 offset = quint32(dataStart + data.size());
         qToLittleEndian(offset, reinterpret_cast<uchar *>(entry.data()) + 12);
@@ -331,7 +343,7 @@ void SampleLook::savePictures(const QString &folder)
     for (const auto &picture : pictures) {
         const QString file = folder + QLatin1Char('/') + QLatin1String(picture.first) + QStringLiteral(".png");
         if (!picture.second.save(file, "PNG"))
-            throw Exception(QStringLiteral("Cannot save %1").arg(file));
+            throw Exception(tr("Cannot save %1. Check that the folder exists and is writable.").arg(file));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
@@ -10,6 +11,7 @@ class TIBDatabase;
 // host backgrounds, close button, icon, texts and the login window.
 class SampleLook
 {
+    Q_DECLARE_TR_FUNCTIONS(SampleLook)
 public:
     // Writes every column of row 1 of both tables and commits.
     static void fill(TIBDatabase &database);

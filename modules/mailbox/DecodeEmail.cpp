@@ -143,15 +143,20 @@ QByteArray DecodeHeaderWord(const QByteArray &segment)
     if (w.end >= 0)
         result += segment.mid(w.end + 2, MaxTail);
 
-    const int nul = result.indexOf('\0');
+    return ApplySegmentRules(result);
+}
+
+QByteArray ApplySegmentRules(QByteArray segment)
+{
+    const int nul = segment.indexOf('\0');
     if (nul >= 0)
-        result.truncate(nul);
-    if (result.contains("***SPAM***")) {
-        const int dash = result.indexOf('-');
+        segment.truncate(nul);
+    if (segment.contains("***SPAM***")) {
+        const int dash = segment.indexOf('-');
         if (dash >= 0)
-            result.remove(0, dash + 1);
+            segment.remove(0, dash + 1);
     }
-    return result;
+    return segment;
 }
 
 QByteArray DecodeHeaderText(const QByteArray &text)

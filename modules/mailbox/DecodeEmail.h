@@ -17,6 +17,11 @@ QByteArray DecodeHeaderText(const QByteArray &text);
 // One segment of a header text that holds no space.
 QByteArray DecodeHeaderWord(const QByteArray &segment);
 
+// The two rules that end DecodeHeaderWord, for a segment whose word was
+// decoded elsewhere: a NUL ends it; with "***SPAM***" in it, everything up to
+// and including its first "-" goes.
+QByteArray ApplySegmentRules(QByteArray segment);
+
 // Clears the list, then fills it with the parts of the text between
 // occurrences of the separator (empty parts kept, a trailing empty one not).
 void SplitText(const QByteArray &separator, const QByteArray &text, QList<QByteArray> &list);

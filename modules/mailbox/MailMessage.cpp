@@ -1,5 +1,8 @@
 #include "MailMessage.h"
 
+#include "EncodedWords.h"
+#include "MimeParameters.h"
+
 #include <KMime/HeaderParsing>
 #include <KMime/Message>
 #include <dlfcn.h>
@@ -69,6 +72,58 @@ QByteArray addressText(const QByteArray &item)
     return name.isEmpty() ? address : name + " <" + address + ">";
 }
 
+// KMime's split of a content into head and body keeps one line feed too many
+// when the body itself begins with an empty line ("H\n\n\nX" gives "\n\nX"),
+// and a saved attachment would gain a byte. Probed once, so that a KMime
+// without the fault is left alone.
+bool kmimeAddsLineFeed()
+{
+    static const bool adds = [] {
+        KMime::Content probe;
+        probe.setContent("X-Probe: 1\n\n\nZ");
+        probe.parse();
+        return probe.body() == "\n\nZ";
+    }();
+    return adds;
+}
+
+// The head with every line of one header (continuations included) replaced
+// by "name: value" at its end.
+QByteArray withHeader(const QByteArray &head, const QByteArray &name, const QByteArray &value)
+{
+    QByteArray out;
+    bool skipping = false;
+    const QByteArray prefix = name.toLower() + ':';
+    for (const QByteArray &line : head.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (skipping && (line.startsWith(' ') || line.startsWith('\t')))
+            continue;
+        skipping = line.toLower().startsWith(prefix);
+        if (!skipping)
+            out += line + '\n';
+    }
+    return out + name + ": " + value + '\n';
+}
+
+// KMime reads no RFC 2231 boundary in its quoted form
+// (boundary*="us-ascii''=_b") and then takes the multipart for one text part.
+// Such a content gets the plain form of its boundary and is parsed again.
+void repairBoundary(KMime::Content *content, const QByteArray &head, const MimeParameters &type)
+{
+    if (!type.value().startsWith("multipart/"))
+        return;
+    const QByteArray boundary = type.parameter("boundary");
+    if (boundary.isEmpty() || boundary.contains('"') || boundary.contains('\\') || boundary.contains('\n'))
+        return;
+    // A multipart KMime has split already is left as it is.
+    const auto *ct = content->contentType(false);
+    if (ct && ct->isMultipart() && (ct->boundary() == boundary || !content->contents().isEmpty()))
+        return;
+    content->setHead(withHeader(head, "Content-Type", type.value() + "; boundary=\"" + boundary + '"'));
+    content->parse();
+}
+
 } // namespace
 
 MailMessage::MailMessage()
@@ -95,23 +150,33 @@ void MailMessage::parse(const QByteArray &raw)
         return;
     m_message->setContent(content);
     m_message->parse();
-    m_head = m_message->head();
-    collectParts(m_message.data());
+    collectParts(m_message.data(), false);
 }
 
-void MailMessage::collectParts(KMime::Content *content)
+void MailMessage::collectParts(KMime::Content *content, bool inDigest)
 {
+    const QByteArray head = content->head();
+    const QByteArray rawType = KMime::extractHeader(head, "Content-Type");
+    const MimeParameters type = MimeParameters::parse(rawType);
+    repairBoundary(content, head, type);
     // An enclosed message is one attachment, not a source of further parts.
     const QVector<KMime::Content *> children =
         content->bodyIsMessage() ? QVector<KMime::Content *>() : content->contents();
     if (children.isEmpty()) {
         // A headers-only message has no body to show as a part.
-        if (content != m_message.data() || !m_message->body().isEmpty() || m_message->bodyIsMessage())
-            m_parts.append(MailPart(m_message, content));
+        if (content != m_message.data() || !m_message->body().isEmpty() || m_message->bodyIsMessage()) {
+            // A content without a head is split right; an enclosed message keeps its bytes.
+            if (kmimeAddsLineFeed() && !head.isEmpty() && !content->bodyIsMessage() && content->body().startsWith('\n'))
+                content->setBody(content->body().mid(1));
+            // A digest member without a type of its own is a message (RFC 2046 5.1.5).
+            m_parts.append(MailPart(m_message, content, inDigest && rawType.isEmpty()));
+        }
         return;
     }
+    const bool digest = type.value() == "multipart/digest"
+        || (content->contentType(false) && content->contentType(false)->isMimeType("multipart/digest"));
     for (KMime::Content *child : children)
-        collectParts(child);
+        collectParts(child, digest);
 }
 
 QByteArray MailMessage::header(const char *name) const
@@ -119,11 +184,22 @@ QByteArray MailMessage::header(const char *name) const
     return KMime::extractHeader(m_head, name).trimmed();
 }
 
+QByteArray MailMessage::subject() const
+{
+    return EncodedWords::decode(header("Subject"));
+}
+
+QByteArray MailMessage::organization() const
+{
+    return EncodedWords::decode(header("Organization"));
+}
+
+// Split before decoding: a decoded name may hold commas or angle brackets.
 QByteArray MailMessage::addressList(const char *name) const
 {
     QList<QByteArray> texts;
     for (const QByteArray &item : splitAddresses(header(name)))
-        texts << addressText(item);
+        texts << EncodedWords::decode(addressText(item));
     return texts.join(", ");
 }
 

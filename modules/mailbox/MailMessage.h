@@ -12,8 +12,10 @@ class Message;
 }
 
 // A message parsed from the bytes a POP3 server sent (CRLF line ends), either
-// headers only (TOP) or whole (RETR). Header texts come back raw: encoded
-// words are left for DecodeHeaderText, 8-bit bytes as they were sent.
+// headers only (TOP) or whole (RETR). The subject, the address texts and the
+// organisation come with their well-formed encoded words decoded (UTF-8, see
+// EncodedWords); what this layer cannot decode is left for DecodeHeaderText,
+// 8-bit bytes as they were sent.
 class MailMessage
 {
 public:
@@ -22,12 +24,12 @@ public:
     void clear();
     void parse(const QByteArray &raw);
 
-    QByteArray subject() const { return header("Subject"); }
+    QByteArray subject() const;
     QByteArray fromText() const;  // "name <address>", or the bare address
     QByteArray toText() const;    // every "To" recipient, joined by ", "
     QByteArray ccText() const;
     QDateTime date() const;       // local time; invalid when the message has none
-    QByteArray organization() const { return header("Organization"); }
+    QByteArray organization() const;
     int priority() const;         // 1 (highest) to 5 (lowest), 3 when none is given
     QByteArray receiptRecipient() const;
     // In message order; a message that is not multipart is its own one part.
@@ -37,7 +39,7 @@ public:
     QByteArray header(const char *name) const;
 
 private:
-    void collectParts(KMime::Content *content);
+    void collectParts(KMime::Content *content, bool inDigest);
     QByteArray addressList(const char *name) const;
 
     QSharedPointer<KMime::Message> m_message;

@@ -1,6 +1,8 @@
 #include "MailPart.h"
 
+#include "EncodedWords.h"
 #include "Exception.h"
+#include "MimeParameters.h"
 #include "TextCodec.h"
 
 #include <KMime/Message>
@@ -9,74 +11,40 @@
 
 namespace {
 
-// Value of one parameter of a raw header ("name=value" after ';'), quotes
-// removed, encoded words left as they stand.
-QByteArray rawParameter(const QByteArray &header, const QByteArray &name)
+bool isAscii(const QByteArray &bytes)
 {
-    QList<QByteArray> params;
-    QByteArray current;
-    bool quoted = false;
-    for (int i = 0; i < header.size(); ++i) {
-        const char c = header.at(i);
-        if (c == '\\' && quoted && i + 1 < header.size()) {
-            current += header.at(++i);
-            continue;
-        }
-        if (c == '"')
-            quoted = !quoted;
-        if (c == ';' && !quoted) {
-            params << current;
-            current.clear();
-        } else {
-            current += c;
-        }
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
     }
-    params << current;
-    for (int i = 1; i < params.size(); ++i) {
-        const int eq = params.at(i).indexOf('=');
-        if (eq < 0 || params.at(i).left(eq).trimmed().toLower() != name)
-            continue;
-        QByteArray value = params.at(i).mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return QByteArray();
-}
-
-QByteArray rawFileName(KMime::Content *content)
-{
-    const QByteArray head = KMime::CRLFtoLF(content->head());
-    QByteArray name = rawParameter(KMime::extractHeader(head, "Content-Disposition"), "filename");
-    if (name.isEmpty())
-        name = rawParameter(KMime::extractHeader(head, "Content-Type"), "name");
-    if (name.isEmpty()) {
-        // RFC 2231 forms ("filename*=") are decoded by the parser already.
-        if (auto *cd = content->contentDisposition(false))
-            name = cd->filename().toUtf8();
-        if (name.isEmpty()) {
-            if (auto *ct = content->contentType(false))
-                name = ct->name().toUtf8();
-        }
-    }
-    return name;
+    return true;
 }
 
 } // namespace
 
-MailPart::MailPart(QSharedPointer<KMime::Message> message, KMime::Content *content)
+MailPart::MailPart(QSharedPointer<KMime::Message> message, KMime::Content *content, bool digestMember)
     : m_message(std::move(message))
     , m_content(content)
 {
-    auto *ct = content->contentType(false);
-    m_contentType = ct ? ct->mimeType() : QByteArray("text/plain");
-    if (m_contentType.isEmpty())
+    // The raw head is read here, not KMime's headers: KMime supplies a
+    // charset of its own where none is stated and reads no quoted RFC 2231
+    // names.
+    const QByteArray head = KMime::CRLFtoLF(content->head());
+    const MimeParameters type = MimeParameters::parse(KMime::extractHeader(head, "Content-Type"));
+    const MimeParameters disposition = MimeParameters::parse(KMime::extractHeader(head, "Content-Disposition"));
+    if (digestMember)
+        m_contentType = "message/rfc822";
+    else if (type.value().contains('/'))
+        m_contentType = type.value();
+    else
         m_contentType = "text/plain";
-    m_fileName = rawFileName(content);
-    auto *cd = content->contentDisposition(false);
-    const bool attachmentDisposition = cd && cd->disposition() == KMime::Headers::CDattachment;
+    m_charset = type.parameter("charset").trimmed();
+    QByteArray name = disposition.parameter("filename");
+    if (name.isEmpty())
+        name = type.parameter("name");
+    m_fileName = EncodedWords::decode(name);
     const bool text = m_contentType.startsWith("text/");
-    m_kind = (attachmentDisposition || !m_fileName.isEmpty() || !text) ? Kind::Attachment : Kind::Text;
+    m_kind = (disposition.value() == "attachment" || !m_fileName.isEmpty() || !text) ? Kind::Attachment : Kind::Text;
 }
 
 QByteArray MailPart::decodedContent() const
@@ -89,13 +57,12 @@ QByteArray MailPart::decodedContent() const
 
 QStringList MailPart::lines() const
 {
-    QString text;
-    auto *ct = m_content->contentType(false);
-    const QByteArray charset = ct ? ct->charset() : QByteArray();
-    if (!charset.isEmpty() && QTextCodec::codecForName(charset))
-        text = m_content->decodedText();
-    else
-        text = TextCodec::toDisplay(m_content->decodedContent());
+    const QByteArray bytes = m_content->decodedContent();
+    QTextCodec *codec = m_charset.isEmpty() ? nullptr : QTextCodec::codecForName(m_charset);
+    // "us-ascii" stated over 8-bit bytes is a sender's mistake, not a reason for question marks.
+    if (codec && codec->mibEnum() == 3 && !isAscii(bytes))
+        codec = nullptr;
+    QString text = codec ? codec->toUnicode(bytes) : TextCodec::toDisplay(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // Line breaks at the end are no lines of the text.
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))

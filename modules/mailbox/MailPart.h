@@ -9,21 +9,29 @@ class Content;
 class Message;
 }
 
-// One MIME part of a retrieved message: an attachment (file name as it stood
-// in the header, encoded words and all; content type; content decoded only
-// when it is saved) or a text part (its lines, in display characters).
+// One MIME part of a retrieved message: an attachment (file name with its
+// well-formed encoded words and RFC 2231 form decoded, see EncodedWords;
+// content type; content decoded only when it is saved) or a text part (its
+// lines, in display characters).
 class MailPart
 {
 public:
     enum class Kind { Attachment, Text };
 
-    MailPart(QSharedPointer<KMime::Message> message, KMime::Content *content);
+    // digestMember: a member of a multipart/digest without a Content-Type of
+    // its own, which is a message/rfc822.
+    MailPart(QSharedPointer<KMime::Message> message, KMime::Content *content, bool digestMember = false);
 
     Kind kind() const { return m_kind; }
     bool isAttachment() const { return m_kind == Kind::Attachment; }
+    bool isHtml() const { return m_contentType == "text/html"; }
     const QByteArray &fileName() const { return m_fileName; }
     const QByteArray &contentType() const { return m_contentType; }
+    // In the stated charset when Qt knows it; without one, or in an unknown
+    // one, UTF-8 when the bytes are valid UTF-8, else GB18030.
     QStringList lines() const;
+    // Byte for byte what was sent once the transfer encoding is undone; an
+    // enclosed message as it was sent.
     QByteArray decodedContent() const;
 
     // Writes the decoded content to the path, replacing the file only once
@@ -37,4 +45,5 @@ private:
     Kind m_kind = Kind::Text;
     QByteArray m_fileName;
     QByteArray m_contentType;
+    QByteArray m_charset; // as stated in the part's head, empty when none
 };

@@ -1,9 +1,11 @@
 #include "MailSettings.h"
 
+#include "ConfigLocations.h"
 #include "IniFile.h"
 #include "LibraryPath.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,12 +25,25 @@ int portOf(const QString &text, int fallback)
 
 MailSettings MailSettings::load(const QString &fileName)
 {
-    const TIniFile ini(fileName);
+    return load(TIniFile(fileName));
+}
+
+MailSettings MailSettings::loadDefault()
+{
+    return load(ConfigLocations(QFileInfo(defaultFileName()).path()).mailIni());
+}
+
+MailSettings MailSettings::load(const TIniFile &ini)
+{
     MailSettings s;
     s.pop3Server = ini.readString("Pop3", "ServerName", QString());
     s.pop3Port = portOf(ini.readString("Pop3", "ServerPort", "110"), 110);
     s.pop3User = ini.readString("Pop3", "ServerUser", QString());
     s.pop3Password = ini.readString("Pop3", "ServerPassword", QString());
+    s.pop3Security = ini.readString("Pop3", "Security", "none").trimmed();
+    const QString caFile = ini.readString("Pop3", "CAFile", QString()).trimmed();
+    s.pop3CaFile = caFile.isEmpty() ? QString() : QFileInfo(ini.fileName()).absoluteDir().absoluteFilePath(caFile);
+    s.pop3ReadTimeout = ini.readInteger("Pop3", "ReadTimeout", 60);
     s.smtpServer = ini.readString("Smtp", "ServerName", QString());
     s.smtpPort = portOf(ini.readString("Smtp", "ServerPort", "25"), 25);
     s.smtpUser = ini.readString("Smtp", "ServerUser", QString());

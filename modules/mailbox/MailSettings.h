@@ -2,8 +2,11 @@
 
 #include <QString>
 
+class TIniFile;
+
 // The mail settings of the module, read from Mail.ini in the host program's
-// directory (never written). A missing or unreadable file gives the defaults.
+// directory (never written); in an installation the user's own Mail.ini over
+// it (ConfigLocations). A missing or unreadable file gives the defaults.
 class MailSettings
 {
 public:
@@ -11,6 +14,13 @@ public:
     int pop3Port = 110;
     QString pop3User;
     QString pop3Password;
+    // "none", "ssl" or "starttls" as written; checked when connecting.
+    QString pop3Security = QStringLiteral("none");
+    // PEM certificates trusted besides the system's; a relative path is
+    // taken from the directory of Mail.ini.
+    QString pop3CaFile;
+    // Seconds each wait for the server may last; 0 waits without limit.
+    int pop3ReadTimeout = 60;
     // Read and kept, used by nothing.
     QString smtpServer;
     int smtpPort = 25;
@@ -20,6 +30,9 @@ public:
     int smtpAuthenticationType = 0;
 
     static MailSettings load(const QString &fileName);
+    static MailSettings load(const TIniFile &ini);
+    // defaultFileName(), under the user's own Mail.ini in an installation.
+    static MailSettings loadDefault();
     // <host program's directory>/Mail.ini, or the directory set for tests.
     static QString defaultFileName();
     static void setDirectory(const QString &directory);

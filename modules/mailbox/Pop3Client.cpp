@@ -2,20 +2,11 @@
 
 #include "Exception.h"
 
-#include <QTcpSocket>
-
 namespace {
 
 QString text(const QByteArray &bytes)
 {
     return QString::fromUtf8(bytes);
-}
-
-// Text of a "-ERR" line for the user; the bare status when the server gave none.
-QString refusal(const QByteArray &status)
-{
-    const QByteArray rest = status.mid(4).trimmed();
-    return rest.isEmpty() ? QStringLiteral("The POP3 server refused the command (-ERR).") : text(rest);
 }
 
 bool parseNumber(const QByteArray &field, qint64 *value)
@@ -25,60 +16,126 @@ bool parseNumber(const QByteArray &field, qint64 *value)
     return ok && *value >= 0;
 }
 
+// The command's verb, for messages: never the password of a PASS.
+QByteArray verbOf(const QByteArray &line)
+{
+    const int space = line.indexOf(' ');
+    const QByteArray verb = space < 0 ? line : line.left(space);
+    return verb == "PASS" || verb == "USER" ? verb : line;
+}
+
+// RFC 1939: a unique id is 1 to 70 characters from 0x21 to 0x7E.
+bool validUniqueId(const QByteArray &id)
+{
+    if (id.isEmpty() || id.size() > 70)
+        return false;
+    for (char c : id) {
+        if (c < 0x21 || c > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+QByteArray topCommand(int number)
+{
+    return "TOP " + QByteArray::number(number) + " 0";
+}
+
+QByteArray listCommand(int number)
+{
+    return "LIST " + QByteArray::number(number);
+}
+
 } // namespace
 
 Pop3Client::Pop3Client() = default;
 
-Pop3Client::~Pop3Client()
-{
-    // No QUIT here: leaving without it never removes messages.
-    dropConnection();
-}
+// The connection closes itself without QUIT: leaving never removes messages.
+Pop3Client::~Pop3Client() = default;
 
-QString Pop3Client::serverName() const
+// Text of a "-ERR" line for the user; the bare status when the server gave none.
+QString Pop3Client::refusal(const QByteArray &status)
 {
-    return QStringLiteral("%1:%2").arg(m_host).arg(m_port);
+    const QByteArray rest = status.mid(4).trimmed();
+    return rest.isEmpty() ? tr("The POP3 server refused the command (-ERR).") : text(rest);
 }
 
 bool Pop3Client::connected() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    return m_connection.isOpen();
+}
+
+void Pop3Client::fail(const QString &message)
+{
+    m_connection.close();
+    throw Exception(message);
 }
 
 void Pop3Client::connectToServer()
 {
-    dropConnection();
+    m_connection.close();
+    m_capabilities.clear();
+    m_inFlight.clear();
     if (m_host.trimmed().isEmpty())
-        throw Exception(QStringLiteral("No POP3 server is configured."));
+        throw Exception(tr("No POP3 server is configured."));
+    if (m_port < 1 || m_port > 65535)
+        throw Exception(tr("The POP3 port %1 is outside 1 to 65535; correct ServerPort in Mail.ini.").arg(m_port));
 
-    m_socket = std::make_unique<QTcpSocket>();
-    m_socket->connectToHost(m_host, quint16(m_port));
-    if (!m_socket->waitForConnected(ConnectTimeoutMs)) {
-        const QString reason = m_socket->error() == QAbstractSocket::SocketTimeoutError
-            ? QStringLiteral("no answer within %1 s").arg(ConnectTimeoutMs / 1000)
-            : m_socket->errorString();
-        dropConnection();
-        throw Exception(QStringLiteral("Cannot connect to the POP3 server %1: %2").arg(serverName(), reason));
-    }
-
+    m_connection.open(m_host, m_port, m_security, m_caFile);
     try {
         bool ok = false;
-        const QByteArray greeting = readStatus(&ok);
+        const QByteArray greeting = readStatus(&ok, QByteArray());
         if (!ok)
             throw Exception(refusal(greeting));
-        command("USER " + m_user.toUtf8());
-        command("PASS " + m_password.toUtf8());
+        readCapabilities();
+        if (m_security == Security::StartTls) {
+            // Never fall back to plain text: the password would go in clear.
+            if (!hasCapability("STLS"))
+                throw Exception(tr("The POP3 server %1 does not offer STLS, so the password cannot be sent "
+                                   "securely. Set Security=ssl (usually port 995) in Mail.ini if the server "
+                                   "supports it.")
+                                    .arg(m_connection.serverName()));
+            command("STLS");
+            // Anything sent before the handshake could be injected by a third party.
+            if (m_connection.hasBufferedData())
+                throw Exception(tr("The POP3 server %1 sent data before the secure connection was set up.")
+                                    .arg(m_connection.serverName()));
+            m_connection.startTls();
+            // The capabilities seen in plain text are not to be trusted.
+            readCapabilities();
+        }
+        login();
     } catch (...) {
         // A half-open session is of no use; close it without QUIT.
-        dropConnection();
+        m_connection.close();
         throw;
     }
+}
+
+void Pop3Client::readCapabilities()
+{
+    m_capabilities.clear();
+    QByteArray status;
+    if (!tryCommand("CAPA", &status))
+        return; // an RFC 1939 server without CAPA: no extensions are used
+    const QByteArray listing = readMultiLine(MaxListingBytes, "CAPA");
+    for (const QByteArray &line : listing.split('\n')) {
+        const QByteArray name = line.trimmed().split(' ').first().toUpper();
+        if (!name.isEmpty())
+            m_capabilities << name;
+    }
+}
+
+void Pop3Client::login()
+{
+    command("USER " + m_user.toUtf8());
+    command("PASS " + m_password.toUtf8());
 }
 
 void Pop3Client::disconnectFromServer()
 {
     if (!connected()) {
-        dropConnection();
+        m_connection.close();
         return;
     }
     QByteArray status;
@@ -86,10 +143,10 @@ void Pop3Client::disconnectFromServer()
     try {
         ok = tryCommand("QUIT", &status);
     } catch (...) {
-        dropConnection();
+        m_connection.close();
         throw;
     }
-    dropConnection();
+    m_connection.close();
     if (!ok)
         throw Exception(refusal(status));
 }
@@ -100,7 +157,7 @@ int Pop3Client::messageCount()
     const QList<QByteArray> fields = status.simplified().split(' ');
     qint64 count = 0;
     if (fields.size() < 2 || !parseNumber(fields.at(1), &count) || count > INT_MAX)
-        throw Exception(QStringLiteral("Unexpected reply of the POP3 server to STAT: %1").arg(text(status)));
+        throw Exception(tr("Unexpected reply of the POP3 server to STAT: %1").arg(text(status)));
     return int(count);
 }
 
@@ -109,7 +166,7 @@ qint64 Pop3Client::mailboxSize()
     QByteArray status;
     if (!tryCommand("LIST", &status))
         return -1;
-    const QByteArray listing = readMultiLine();
+    const QByteArray listing = readMultiLine(MaxListingBytes, "LIST");
     qint64 total = 0;
     bool readable = true;
     for (const QByteArray &line : listing.split('\n')) {
@@ -128,7 +185,7 @@ qint64 Pop3Client::mailboxSize()
 qint64 Pop3Client::messageSize(int number)
 {
     QByteArray status;
-    if (!tryCommand("LIST " + QByteArray::number(number), &status))
+    if (!tryCommand(listCommand(number), &status))
         return -1;
     const QList<QByteArray> fields = status.simplified().split(' ');
     qint64 size = 0;
@@ -139,19 +196,43 @@ qint64 Pop3Client::messageSize(int number)
 
 QByteArray Pop3Client::headers(int number)
 {
-    command("TOP " + QByteArray::number(number) + " 0");
-    return readMultiLine();
+    const QByteArray line = topCommand(number);
+    command(line);
+    return readMultiLine(MaxHeaderBytes, line);
 }
 
-QByteArray Pop3Client::retrieve(int number)
+QByteArray Pop3Client::retrieve(int number, qint64 expectedSize)
 {
-    command("RETR " + QByteArray::number(number));
-    return readMultiLine();
+    const QByteArray line = "RETR " + QByteArray::number(number);
+    command(line);
+    const qint64 bound = expectedSize >= 0 ? expectedSize + expectedSize / 8 + RetrieveMarginBytes
+                                           : qint64(MaxUnsizedMessageBytes);
+    return readMultiLine(bound, line);
 }
 
 void Pop3Client::deleteMessage(int number)
 {
     command("DELE " + QByteArray::number(number));
+}
+
+QMap<int, QByteArray> Pop3Client::uniqueIds()
+{
+    command("UIDL");
+    const QByteArray listing = readMultiLine(MaxListingBytes, "UIDL");
+    QMap<int, QByteArray> ids;
+    for (const QByteArray &line : listing.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QList<QByteArray> fields = trimmed.split(' ');
+        qint64 number = 0;
+        if (fields.size() != 2 || !parseNumber(fields.at(0), &number) || number < 1 || number > INT_MAX ||
+            !validUniqueId(fields.at(1)) || ids.contains(int(number)))
+            throw Exception(tr("The POP3 server %1 sent an unreadable UIDL line: %2")
+                                .arg(m_connection.serverName(), text(trimmed.left(200))));
+        ids.insert(int(number), fields.at(1));
+    }
+    return ids;
 }
 
 QByteArray Pop3Client::command(const QByteArray &line)
@@ -162,37 +243,73 @@ QByteArray Pop3Client::command(const QByteArray &line)
     return status;
 }
 
-bool Pop3Client::tryCommand(const QByteArray &line, QByteArray *status)
+void Pop3Client::sendHeaderRequests(int highest, int lowest)
 {
     if (!connected())
-        throw Exception(QStringLiteral("Not connected to the POP3 server."));
-    sendLine(line);
+        throw Exception(tr("Not connected to the POP3 server."));
+    if (!pipelining() || highest < lowest)
+        return;
+    QByteArray batch;
+    for (int n = highest; n >= lowest; --n) {
+        const QByteArray top = topCommand(n);
+        const QByteArray list = listCommand(n);
+        batch += top + "\r\n" + list + "\r\n";
+        m_inFlight << top << list;
+    }
+    m_connection.send(batch, "TOP");
+}
+
+// Reads the replies of commands sent ahead that nobody asked for, so that
+// the next reply read is the next command's.
+void Pop3Client::drainPipeline()
+{
+    while (!m_inFlight.isEmpty()) {
+        const QByteArray line = m_inFlight.takeFirst();
+        bool ok = false;
+        readStatus(&ok, line);
+        if (ok && line.startsWith("TOP "))
+            readMultiLine(MaxHeaderBytes, line);
+    }
+}
+
+bool Pop3Client::tryCommand(const QByteArray &line, QByteArray *status)
+{
+    if (!connected()) {
+        m_inFlight.clear();
+        throw Exception(tr("Not connected to the POP3 server."));
+    }
+    if (!m_inFlight.isEmpty() && m_inFlight.first() == line) {
+        m_inFlight.removeFirst();
+        bool ok = false;
+        *status = readStatus(&ok, line);
+        return ok;
+    }
+    drainPipeline();
+    m_connection.send(line + "\r\n", verbOf(line));
     bool ok = false;
-    *status = readStatus(&ok);
+    *status = readStatus(&ok, verbOf(line));
     return ok;
 }
 
-QByteArray Pop3Client::readStatus(bool *ok)
+QByteArray Pop3Client::readStatus(bool *ok, const QByteArray &command)
 {
-    QByteArray line = readLine();
+    QByteArray line = m_connection.readLine(MaxLineLength, command);
     if (line.startsWith("+OK")) {
         *ok = true;
     } else if (line.startsWith("-ERR")) {
         *ok = false;
     } else {
         // After garbage nothing that follows can be trusted.
-        dropConnection();
-        throw Exception(QStringLiteral("Unexpected reply of the POP3 server %1: %2")
-                            .arg(serverName(), text(line.left(200))));
+        fail(tr("Unexpected reply of the POP3 server %1: %2").arg(m_connection.serverName(), text(line.left(200))));
     }
     return line;
 }
 
-QByteArray Pop3Client::readMultiLine()
+QByteArray Pop3Client::readMultiLine(qint64 maxBytes, const QByteArray &command)
 {
     QByteArray body;
     for (;;) {
-        const QByteArray line = readLine();
+        const QByteArray line = m_connection.readLine(MaxLineLength, command);
         if (line == ".")
             return body;
         // Dot-unstuffing: a line the server began with a dot got a second one.
@@ -201,75 +318,10 @@ QByteArray Pop3Client::readMultiLine()
         else
             body.append(line);
         body.append("\r\n");
+        if (body.size() > maxBytes)
+            fail(tr("The POP3 server %1 sent more than %2 bytes in reply to %3; the connection was closed.")
+                     .arg(m_connection.serverName())
+                     .arg(maxBytes)
+                     .arg(QString::fromLatin1(command)));
     }
-}
-
-QByteArray Pop3Client::readLine()
-{
-    for (;;) {
-        const int eol = m_buffer.indexOf('\n', m_bufferPos);
-        if (eol >= 0) {
-            int end = eol;
-            if (end > m_bufferPos && m_buffer.at(end - 1) == '\r')
-                --end;
-            if (end - m_bufferPos > MaxLineLength) {
-                dropConnection();
-                throw Exception(QStringLiteral("The POP3 server sent a line longer than %1 bytes.").arg(MaxLineLength));
-            }
-            QByteArray line = m_buffer.mid(m_bufferPos, end - m_bufferPos);
-            m_bufferPos = eol + 1;
-            return line;
-        }
-        if (m_buffer.size() - m_bufferPos > MaxLineLength + 1) {
-            dropConnection();
-            throw Exception(QStringLiteral("The POP3 server sent a line longer than %1 bytes.").arg(MaxLineLength));
-        }
-        fillBuffer();
-    }
-}
-
-void Pop3Client::fillBuffer()
-{
-    if (m_bufferPos > 0) {
-        m_buffer.remove(0, m_bufferPos);
-        m_bufferPos = 0;
-    }
-    if (!m_socket)
-        throw Exception(QStringLiteral("Not connected to the POP3 server."));
-    // Replies are awaited without a time limit.
-    while (m_socket->bytesAvailable() == 0) {
-        if (m_socket->state() != QAbstractSocket::ConnectedState || !m_socket->waitForReadyRead(-1))
-            failConnection(m_socket->errorString());
-    }
-    m_buffer.append(m_socket->readAll());
-}
-
-void Pop3Client::sendLine(const QByteArray &line)
-{
-    const QByteArray data = line + "\r\n";
-    if (m_socket->write(data) != data.size())
-        failConnection(m_socket->errorString());
-    // Straight to the socket; wait only when it cannot take it all at once.
-    m_socket->flush();
-    while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(-1))
-            failConnection(m_socket->errorString());
-    }
-}
-
-void Pop3Client::failConnection(const QString &what)
-{
-    const QString name = serverName();
-    dropConnection();
-    throw Exception(QStringLiteral("Connection to the POP3 server %1 lost: %2").arg(name, what));
-}
-
-void Pop3Client::dropConnection()
-{
-    if (m_socket) {
-        m_socket->abort();
-        m_socket.reset();
-    }
-    m_buffer.clear();
-    m_bufferPos = 0;
 }

@@ -1,22 +1,38 @@
 #pragma once
 
+#include "Pop3Connection.h"
+
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QCoreApplication>
+#include <QMap>
 #include <QString>
-#include <memory>
 
-class QTcpSocket;
-
-// A blocking RFC 1939 client: every call waits for the server's answer on the
-// calling thread without processing events, and raises Exception with the
-// server's "-ERR" text or the connection's message when it fails. Meant for
-// the UI thread of the mailbox; do not share one instance between threads.
-// Replies are read without a time limit; only the connect attempt has one.
+// The POP3 commands (RFC 1939, CAPA of RFC 2449, STLS of RFC 2595) over one
+// Pop3Connection. Each call waits for its reply in a local event loop (see
+// Pop3Connection) and raises Exception with the server's "-ERR" text or the
+// connection's message when it fails. Meant for the UI thread of the
+// mailbox; do not share one instance between threads, and do not start a
+// second call while one waits.
 class Pop3Client
 {
+    Q_DECLARE_TR_FUNCTIONS(Pop3Client)
 public:
+    using Security = Pop3Connection::Security;
+
     // A reply line longer than this (without its line break) is an error.
     static constexpr int MaxLineLength = 65536;
-    static constexpr int ConnectTimeoutMs = 15000;
+    static constexpr int ConnectTimeoutMs = Pop3Connection::ConnectTimeoutMs;
+    // Bounds of multi-line replies; a longer reply is an error and the
+    // connection is dropped.
+    static constexpr int MaxHeaderBytes = 1024 * 1024;           // TOP n 0
+    static constexpr int MaxListingBytes = 16 * 1024 * 1024;     // LIST, UIDL, CAPA
+    static constexpr int RetrieveMarginBytes = 64 * 1024;        // RETR: LIST size + 1/8 + this
+    static constexpr int MaxUnsizedMessageBytes = 100 * 1024 * 1024; // RETR when LIST gave no size
+    // Messages whose header requests a check keeps on the wire ahead of the
+    // one it reads (with PIPELINING): some 12 KB of commands, well inside a
+    // socket buffer, so sending them never waits for the server to read.
+    static constexpr int PipelineDepth = 256;
 
     Pop3Client();
     ~Pop3Client();
@@ -27,42 +43,66 @@ public:
     void setPort(int port) { m_port = port; }
     void setUserName(const QString &user) { m_user = user; }
     void setPassword(const QString &password) { m_password = password; }
+    void setSecurity(Security security) { m_security = security; }
+    void setCaFile(const QString &caFile) { m_caFile = caFile; }
+    // Seconds; 0 waits without limit.
+    void setReadTimeout(int seconds) { m_connection.setReadTimeout(seconds); }
     const QString &host() const { return m_host; }
     int port() const { return m_port; }
 
-    // Opens the connection, reads the greeting, logs in with USER and PASS.
+    // Opens the connection, reads the greeting, asks CAPA, switches to TLS
+    // when asked to, logs in with USER and PASS.
     void connectToServer();
     bool connected() const;
+    bool encrypted() const { return m_connection.isEncrypted(); }
     // QUIT (the server then removes the messages deleted in this session)
     // and close. Does nothing when not connected.
     void disconnectFromServer();
+    // Ends the current wait: the connection is dropped without QUIT.
+    void cancel() { m_connection.cancel(); }
+
+    // Capabilities of the last CAPA (first word of each line, upper case).
+    bool hasCapability(const QByteArray &name) const { return m_capabilities.contains(name); }
+    // RFC 2449 PIPELINING: commands may go out before earlier replies are read.
+    bool pipelining() const { return hasCapability("PIPELINING"); }
+    // Sends "TOP n 0" and "LIST n" for highest down to lowest at once (only
+    // with PIPELINING). headers() and messageSize() of those numbers, called in
+    // the same order, then read the replies instead of sending again; any
+    // other command first reads and discards the replies still due.
+    void sendHeaderRequests(int highest, int lowest);
 
     int messageCount();               // STAT
     qint64 mailboxSize();             // LIST, the sum of the sizes; -1 when refused or unreadable
     qint64 messageSize(int number);   // LIST n; -1 when refused or unreadable
     QByteArray headers(int number);   // TOP n 0, the header lines as sent (CRLF)
-    QByteArray retrieve(int number);  // RETR n, the whole message as sent (CRLF)
+    // RETR n, the whole message as sent (CRLF); a reply longer than the
+    // expected size (from LIST, -1 when unknown) plus a margin is an error.
+    QByteArray retrieve(int number, qint64 expectedSize = -1);
     void deleteMessage(int number);   // DELE n
+    // UIDL: message number -> unique id. An unreadable listing raises.
+    QMap<int, QByteArray> uniqueIds();
 
 private:
+    void readCapabilities();
+    void login();
     // Sends one command and reads its status line; "-ERR" raises.
     QByteArray command(const QByteArray &line);
     // Like command, but a "-ERR" comes back as false with the line in status.
     bool tryCommand(const QByteArray &line, QByteArray *status);
-    QByteArray readStatus(bool *ok);
-    QByteArray readMultiLine();
-    QByteArray readLine();
-    void sendLine(const QByteArray &line);
-    void fillBuffer();
-    [[noreturn]] void failConnection(const QString &what);
-    void dropConnection();
-    QString serverName() const;
+    QByteArray readStatus(bool *ok, const QByteArray &command);
+    QByteArray readMultiLine(qint64 maxBytes, const QByteArray &command);
+    void drainPipeline();
+    [[noreturn]] void fail(const QString &message);
+    static QString refusal(const QByteArray &status);
 
     QString m_host;
     int m_port = 110;
     QString m_user;
     QString m_password;
-    std::unique_ptr<QTcpSocket> m_socket;
-    QByteArray m_buffer;
-    int m_bufferPos = 0;
+    Security m_security = Security::None;
+    QString m_caFile;
+    Pop3Connection m_connection;
+    QByteArrayList m_capabilities;
+    // Sent ahead, replies not read yet, in order.
+    QByteArrayList m_inFlight;
 };

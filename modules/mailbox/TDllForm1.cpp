@@ -6,6 +6,7 @@
 #include "EntryPoints.h"
 #include "ErrorGuard.h"
 #include "ModuleState.h"
+#include "Pop3Cancelled.h"
 #include "TDM.h"
 #include "TEmailContentForm.h"
 #include "TImageList.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -31,6 +33,7 @@ constexpr int RowImageNew = 5;
 constexpr int RowImageDeleted = 3;
 constexpr int NumberRole = Qt::UserRole;
 constexpr int DeletedRole = Qt::UserRole + 1;
+constexpr int IdentityRole = Qt::UserRole + 2;
 constexpr int RowFlushMs = 200;
 
 TDllForm1::ReaderHook &readerHook()
@@ -98,6 +101,8 @@ TDllForm1::TDllForm1(QWidget *parent)
     m_ui->lvHeaders->setColumnWidth(4, 150);
     m_panel0->setObjectName(QStringLiteral("StatusPanel0"));
     m_panel1->setObjectName(QStringLiteral("StatusPanel1"));
+    // Opaque: a new text repaints the label alone, not the bar beneath it.
+    m_panel1->setAutoFillBackground(true);
     m_panel0->setFixedWidth(60);
     m_ui->StatusBar2->addWidget(m_panel0);
     m_ui->StatusBar2->addWidget(m_panel1, 1);
@@ -105,6 +110,7 @@ TDllForm1::TDllForm1(QWidget *parent)
 
     setupActions();
     setupToolbar();
+    setupKeys();
     POP.setPort(110);
 }
 
@@ -142,6 +148,16 @@ void TDllForm1::setupActions()
     connect(m_checkMail, &QAction::triggered, this, &TDllForm1::CheckMailExecute);
     connect(m_retrieve, &QAction::triggered, this, &TDllForm1::RetrieveExecute);
     connect(m_delete, &QAction::triggered, this, &TDllForm1::DeleteExecute);
+
+    // Shown only while a wait for the server can be ended.
+    m_cancel = new QAction(tr("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Cancel"));
+    m_cancel->setToolTip(tr("Stop waiting for the mail server (Esc)"));
+    m_cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancel->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_cancel->setEnabled(false);
+    addAction(m_cancel);
+    connect(m_cancel, &QAction::triggered, this, &TDllForm1::cancelWork);
 }
 
 void TDllForm1::setupToolbar()
@@ -161,7 +177,14 @@ void TDllForm1::setupToolbar()
     m_btnInsertUser = makeButton("BtnInsertUser", "添加用户", 10, 11);
     m_btnDeleteUser = makeButton("BtnDeleteUser", "删除用户", 12, 13);
     connect(m_btnDeleteUser, &QToolButton::clicked, this, &TDllForm1::BtnDeleteUserClick);
-    const QList<QToolButton *> order{BtnEdit(), BtnNew(), BtnSave(), BtnDelete(), m_btnInsertUser, m_btnDeleteUser};
+    m_btnCancel = new QToolButton(RzToolbar1());
+    m_btnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    m_btnCancel->setDefaultAction(m_cancel);
+    m_btnCancel->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_btnCancel->setAutoRaise(BtnNew()->autoRaise());
+    m_btnCancel->setVisible(false);
+    const QList<QToolButton *> order{BtnEdit(),        BtnNew(),         BtnSave(),  BtnDelete(),
+                                     m_btnInsertUser, m_btnDeleteUser, m_btnCancel};
     for (QToolButton *b : order)
         bar->removeWidget(b);
     for (int i = 0; i < order.size(); ++i)
@@ -181,6 +204,59 @@ void TDllForm1::setupToolbar()
         button->setToolTip(action->toolTip());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    }
+}
+
+// Enter opens the selected message as a double click does; the Delete key
+// deletes it when the user may (the rights list shows BtnDelete).
+void TDllForm1::setupKeys()
+{
+    m_ui->lvHeaders->installEventFilter(this);
+}
+
+bool TDllForm1::deleteGranted() const
+{
+    return !BtnDelete()->isHidden() && BtnDelete()->isEnabled() && m_delete->isEnabled();
+}
+
+bool TDllForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->lvHeaders && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lvHeadersDblClick();
+            return true;
+        }
+        if (key == Qt::Key_Delete && deleteGranted()) {
+            DeleteExecute();
+            return true;
+        }
+    }
+    // Closing the window (a user's close, or a termination signal) during a
+    // wait: the host postpones the close until the form is idle, so end the
+    // wait now rather than after ReadTimeout.
+    if (watched == m_watchedWindow && event->type() == QEvent::Close && m_working)
+        cancelWork();
+    return TDllForm::eventFilter(watched, event);
+}
+
+void TDllForm1::cancelWork()
+{
+    if (m_working)
+        POP.cancel();
+}
+
+void TDllForm1::setWorking(bool on)
+{
+    m_working = on;
+    m_cancel->setEnabled(on);
+    m_btnCancel->setVisible(on);
+    if (on) {
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    } else if (m_watchedWindow) {
+        m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = nullptr;
     }
 }
 
@@ -207,7 +283,7 @@ void TDllForm1::FormDestroy()
 
 void TDllForm1::LoadMailSettings()
 {
-    m_settings = MailSettings::load(MailSettings::defaultFileName());
+    m_settings = MailSettings::loadDefault();
 }
 
 QString TDllForm1::statusText(int panel) const
@@ -249,6 +325,12 @@ void TDllForm1::ShowMailboxCounts()
 
 void TDllForm1::ReconnectMailbox()
 {
+    Pop3Client::Security security = Pop3Client::Security::None;
+    if (!Pop3Connection::parseSecurity(m_settings.pop3Security, &security))
+        throw Exception(tr("Security=%1 in Mail.ini is not one of none, ssl or starttls.").arg(m_settings.pop3Security));
+    if (m_settings.pop3ReadTimeout < 0)
+        throw Exception(tr("ReadTimeout=%1 in Mail.ini is negative; give seconds, or 0 to wait without limit.")
+                            .arg(m_settings.pop3ReadTimeout));
     if (POP.connected()) {
         // Only a retrieval leaves a connection open, with nothing deleted in
         // it; the server may have dropped it meanwhile, which is no error.
@@ -261,6 +343,9 @@ void TDllForm1::ReconnectMailbox()
     POP.setPort(m_settings.pop3Port);
     POP.setUserName(m_settings.pop3User);
     POP.setPassword(m_settings.pop3Password);
+    POP.setSecurity(security);
+    POP.setCaFile(m_settings.pop3CaFile);
+    POP.setReadTimeout(m_settings.pop3ReadTimeout);
     POP.connectToServer();
 }
 
@@ -288,12 +373,24 @@ void TDllForm1::CheckMailExecute()
 // after any failure the cursor is the normal one again.
 void TDllForm1::runAction(void (TDllForm1::*work)())
 {
-    if (m_fetching)
+    if (m_working)
         return;
-    // The host must not release the module while this runs: the header loop
-    // and the reader let window events through.
+    // The host must not release the module while this runs: every wait for
+    // the server, the header loop and the reader let window events through.
     setProperty(EntryPoints::BusyProperty, true);
-    ErrorGuard::run([this, work] { (this->*work)(); });
+    setWorking(true);
+    ErrorGuard::run([this, work] {
+        try {
+            (this->*work)();
+        } catch (const Pop3Cancelled &e) {
+            ShowStatus(e.message());
+        } catch (const std::exception &e) {
+            // Never a stale "Connecting...." or "Connected" after a failure.
+            ShowStatus(Exception::messageOf(e).section(QLatin1Char('\n'), 0, 0));
+            throw;
+        }
+    });
+    setWorking(false);
     setProperty(EntryPoints::BusyProperty, false);
     SetBusyCursor(false);
 }
@@ -350,6 +447,7 @@ void TDllForm1::FetchHeaders(int count)
     enableActions(false, false, false);
     const QIcon newIcon = m_imageList1->icon(RowImageNew);
     const QLocale locale;
+    const QMap<int, QByteArray> ids = MessageLocator(POP).idsForCheck(count);
     // Rows reach the list in batches: a list that lays out thousands of rows
     // anew after each one would make the loop quadratic. Whatever was fetched
     // stays when the loop fails.
@@ -365,25 +463,51 @@ void TDllForm1::FetchHeaders(int count)
         std::function<void()> flush;
         ~FlushAtExit() { flush(); }
     } flushAtExit{flush};
+    // A label of fixed size takes a new text without laying out the status
+    // bar anew; that halves the cost of painting the text for every message.
+    struct KeepPanelSize {
+        QLabel *panel;
+        ~KeepPanelSize()
+        {
+            panel->setMinimumSize(0, 0);
+            panel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+    } keepPanelSize{m_panel1};
+    m_panel1->setFixedSize(m_panel1->size());
+    // With PIPELINING the requests of the next messages are already on the
+    // wire while this one's replies are read: a batch goes out whenever
+    // fewer than half a batch of messages are still requested ahead.
+    const bool pipelined = POP.pipelining();
+    int requestedDownTo = count + 1;
     for (int n = count; n >= 1; --n) {
         if (sinceFlush.elapsed() >= RowFlushMs)
             flush();
+        if (pipelined && requestedDownTo > 1 && n - requestedDownTo < Pop3Client::PipelineDepth / 2) {
+            const int lowest = qMax(1, n - Pop3Client::PipelineDepth + 1);
+            POP.sendHeaderRequests(requestedDownTo - 1, lowest);
+            requestedDownTo = lowest;
+        }
         // Painted by the event processing right after: a repaint of its own
         // would paint the text twice for every message.
         m_panel1->setText(QStringLiteral("Messsage %1 of %2").arg(n).arg(count));
         QCoreApplication::processEvents();
         Msg.clear();
-        Msg.parse(POP.headers(n));
+        const QByteArray headers = POP.headers(n);
+        Msg.parse(headers);
         auto *row = new QTreeWidgetItem;
         row->setIcon(0, newIcon);
         row->setText(0, DecodeHeaderDisplay(Msg.subject()));
         row->setText(1, DecodeHeaderDisplay(Msg.fromText()));
         const QDateTime date = Msg.date();
         row->setText(2, date.isValid() ? locale.toString(date.date(), QLocale::ShortFormat) : QString());
-        row->setText(3, QString::number(POP.messageSize(n)));
+        const qint64 size = POP.messageSize(n);
+        row->setText(3, QString::number(size));
+        MessageIdentity identity = MessageIdentity::fromHeaders(headers, size);
+        identity.uid = ids.value(n);
         // Not a literal: the style caches item texts beyond this library's unloading.
-        row->setText(4, QString::fromLatin1("n/a"));
+        row->setText(4, identity.uid.isEmpty() ? QString::fromLatin1("n/a") : QString::fromLatin1(identity.uid));
         row->setData(0, NumberRole, n);
+        row->setData(0, IdentityRole, QVariant::fromValue(identity));
         pending.append(row);
     }
     flush();
@@ -402,6 +526,12 @@ QTreeWidgetItem *TDllForm1::selectedRow()
         return nullptr;
     }
     return rows.first();
+}
+
+MessageLocator::Found TDllForm1::locateRow(QTreeWidgetItem *row, MessageLocator::Unconfirmable unconfirmable)
+{
+    const MessageIdentity identity = row->data(0, IdentityRole).value<MessageIdentity>();
+    return MessageLocator(POP).locate(identity, row->data(0, NumberRole).toInt(), unconfirmable);
 }
 
 void TDllForm1::lvHeadersDblClick()
@@ -425,13 +555,15 @@ void TDllForm1::retrieve()
     TEmailContentForm reader;
     reader.Prepare();
     ShowStatus(QStringLiteral("Retrieving message \"%1\"").arg(row->text(4)));
-    reader.Msg().parse(POP.retrieve(row->data(0, NumberRole).toInt()));
+    const MessageLocator::Found found = locateRow(row, MessageLocator::Unconfirmable::Accept);
+    reader.Msg().parse(POP.retrieve(found.number, found.size));
     m_panel0->setText(row->text(4));
     reader.FillHeaders();
     ShowStatus(QStringLiteral("Decoding attachments (%1)").arg(reader.Msg().parts().size()));
     reader.FillBody();
-    // The user reads with the normal cursor.
+    // The user reads with the normal cursor; there is no wait to cancel.
     SetBusyCursor(false);
+    setWorking(false);
     if (readerHook())
         readerHook()(reader);
     else
@@ -452,7 +584,7 @@ void TDllForm1::deleteMessage()
     SetBusyCursor(true);
     ReconnectMailbox();
     const int number = row->data(0, NumberRole).toInt();
-    POP.deleteMessage(number);
+    POP.deleteMessage(locateRow(row, MessageLocator::Unconfirmable::Refuse).number);
     POP.disconnectFromServer();
     row->setIcon(0, m_imageList1->icon(RowImageDeleted));
     row->setData(0, DeletedRole, true);

@@ -2,6 +2,7 @@
 
 #include "MailMessage.h"
 #include "MailSettings.h"
+#include "MessageLocator.h"
 #include "Pop3Client.h"
 #include "TDllForm.h"
 
@@ -22,8 +23,10 @@ namespace zaskar {
 class TEmailContentForm;
 
 // The mailbox: lists the headers of a POP3 mailbox newest first, opens a
-// message in the reader and deletes messages on the server. All server
-// work blocks the UI thread; only the header loop lets events through.
+// message in the reader and deletes messages on the server. Server work
+// runs on the UI thread; its waits run a local event loop, so the window
+// paints and Cancel (or Esc) ends them, while the form tells the host it is
+// busy and starts no second action.
 class TDllForm1 : public TDllForm
 {
     Q_OBJECT
@@ -42,6 +45,8 @@ public:
     // The server's number of a row (they change after a deletion), -1 once
     // the row's message is deleted.
     int messageNumber(int row) const;
+    // Ends the wait for the server of the running action (Cancel, Esc).
+    void cancelWork();
 
 public slots:
     void CheckMailExecute();
@@ -52,6 +57,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -73,6 +79,10 @@ private:
     void runAction(void (TDllForm1::*work)());
     void setupActions();
     void setupToolbar();
+    void setupKeys();
+    void setWorking(bool on);
+    bool deleteGranted() const;
+    MessageLocator::Found locateRow(QTreeWidgetItem *row, MessageLocator::Unconfirmable unconfirmable);
 
     Ui::TDllForm1 *m_ui;
     QLabel *m_panel0;
@@ -87,6 +97,9 @@ private:
     QAction *m_send;
     QToolButton *m_btnInsertUser;
     QToolButton *m_btnDeleteUser;
+    QAction *m_cancel;
+    QToolButton *m_btnCancel;
+    QWidget *m_watchedWindow = nullptr;
 
     Pop3Client POP;
     MailMessage Msg;
@@ -95,6 +108,7 @@ private:
     int m_mailboxSize = 0; // kilobytes
     bool m_busy = false;
     bool m_fetching = false;
+    bool m_working = false;
 };
 
 } // namespace zaskar

@@ -90,6 +90,8 @@ void TEmailContentForm::Prepare()
 {
     setWindowTitle(QStringLiteral("阅读邮件"));
     m_ui->Memo1->clear();
+    m_ui->HtmlBody->clear();
+    m_ui->pnlBody->setCurrentWidget(m_ui->Memo1);
     m_ui->lvMessageParts->clear();
     for (QLabel *label : valueLabels())
         label->clear();
@@ -114,16 +116,33 @@ void TEmailContentForm::FillHeaders()
 
 void TEmailContentForm::FillBody()
 {
-    for (const MailPart &part : m_msg.parts()) {
+    // The last text part is what stays; an HTML part only when the message
+    // has no plain-text one, and then rendered.
+    const MailPart *text = nullptr;
+    const MailPart *html = nullptr;
+    const QList<MailPart> &parts = m_msg.parts();
+    for (int i = 0; i < parts.size(); ++i) {
+        const MailPart &part = parts.at(i);
         if (part.isAttachment()) {
             m_ui->pnlAttachments->show();
             auto *row = new QTreeWidgetItem(m_ui->lvMessageParts);
-            row->setText(0, DecodeHeaderDisplay(part.fileName()));
-            row->setText(1, QString::fromLatin1(part.contentType()));
+            // A part without a name (a bounce's report, say) still needs a visible row.
+            const QString type = QString::fromLatin1(part.contentType());
+            row->setText(0, part.fileName().isEmpty() ? type : DecodeHeaderDisplay(part.fileName()));
+            row->setText(1, type);
+            // Each row saves its own part, whatever its name.
+            row->setData(0, Qt::UserRole, i);
+        } else if (part.isHtml()) {
+            html = &part;
         } else {
-            // The last text part is what stays.
-            m_ui->Memo1->setPlainText(part.lines().join(QLatin1Char('\n')));
+            text = &part;
         }
+    }
+    if (text) {
+        m_ui->Memo1->setPlainText(text->lines().join(QLatin1Char('\n')));
+    } else if (html) {
+        m_ui->HtmlBody->setHtml(html->lines().join(QLatin1Char('\n')));
+        m_ui->pnlBody->setCurrentWidget(m_ui->HtmlBody);
     }
     if (m_ui->lvMessageParts->topLevelItemCount() == 0)
         m_ui->RzSplitter1->collapse();
@@ -168,8 +187,9 @@ void TEmailContentForm::saveSelected()
         QTreeWidgetItem *item = list->topLevelItem(row);
         if (!item->isSelected())
             continue;
-        const int index = FindAttachment(item->text(0));
-        if (index < 0)
+        bool ok = false;
+        const int index = item->data(0, Qt::UserRole).toInt(&ok);
+        if (!ok || index < 0 || index >= m_msg.parts().size())
             continue;
         const MailPart &part = m_msg.parts().at(index);
         SaveRequest request;

@@ -3,41 +3,109 @@
 #include "Exception.h"
 #include "LibraryPath.h"
 #include "LoginLook.h"
+#include "ServerAddress.h"
 #include "SignInClient.h"
+#include "SoapConnection.h"
+#include "TServerSettingsDialog.h"
 #include "ui_TLoginDialog.h"
 
 #include <QApplication>
 
-TLoginDialog::TLoginDialog(TSoapConnection *connection, QWidget *parent)
+TLoginDialog::TLoginDialog(TSoapConnection *connection, QWidget *parent, const QString &programDir)
     : QDialog(parent)
     , ui(new Ui::TLoginDialog)
     , m_connection(connection)
+    , m_programDir(programDir.isEmpty() ? LibraryPath::programDir() : programDir)
 {
     ui->setupUi(this);
-    ui->btnSet->setEnabled(false); // server settings live in Config.ini
+    if (!m_programDir.endsWith(QLatin1Char('/')))
+        m_programDir += QLatin1Char('/');
+    ui->lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse); // a fingerprint to compare or copy
+    ui->lblWarning->hide();
     connect(ui->btnLogin, &QPushButton::clicked, this, &TLoginDialog::btnLoginClick);
     connect(ui->btnClose, &QPushButton::clicked, this, &TLoginDialog::btnCloseClick);
+    connect(ui->btnSet, &QPushButton::clicked, this, &TLoginDialog::btnSetClick);
+    captureLayout();
     LoginLook look;
-    if (look.read(LibraryPath::programDir()))
+    if (look.read(m_programDir))
         applyLook(look);
+    updateWarning();
 }
 
 void TLoginDialog::applyLook(const LoginLook &look)
 {
     look.apply({this, ui->txtName, ui->txtPwd, ui->btnSet, ui->btnLogin, ui->btnClose, ui->lblMessage,
                 {ui->lblTitle, ui->lblName, ui->lblPwd}});
+    captureLayout();
+    layoutMessages();
 }
 
 TLoginDialog::~TLoginDialog() = default;
 
-QString TLoginDialog::message() const
+void TLoginDialog::captureLayout()
 {
-    return ui->lblMessage->text();
+    m_baseSize = size();
+    m_band = ui->lblMessage->geometry();
+    m_below.clear();
+    const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *w : children) {
+        if (w != ui->lblMessage && w != ui->lblWarning && w->y() > m_band.bottom())
+            m_below.append({w, w->pos()});
+    }
+    m_baseMask = mask();
+}
+
+// The message, then the warning, fill the designed band; when they need
+// more room, what lies below moves down and the window grows, so that
+// every line shows.
+void TLoginDialog::layoutMessages()
+{
+    const int width = m_band.width();
+    const bool hasWarning = !m_warning.isEmpty();
+    const int messageHeight = m_message.isEmpty() ? 0 : ui->lblMessage->heightForWidth(width);
+    const int warningHeight = hasWarning ? ui->lblWarning->heightForWidth(width) : 0;
+    const int gap = messageHeight > 0 && hasWarning ? 4 : 0;
+    const int used = messageHeight + gap + warningHeight;
+    const int height = qMax(m_band.height(), used);
+    int extra = height - m_band.height();
+    if (m_band.height() == 0 && used > 0)
+        extra += 6; // a band at the window's edge gets a margin below
+
+    ui->lblMessage->setGeometry(m_band.x(), m_band.y(), width, height - gap - warningHeight);
+    ui->lblWarning->setGeometry(m_band.x(), m_band.y() + height - warningHeight, width, warningHeight);
+    ui->lblWarning->setVisible(hasWarning);
+    for (const auto &w : qAsConst(m_below))
+        w.first->move(w.second + QPoint(0, extra));
+    setFixedSize(m_baseSize + QSize(0, extra));
+    if (!m_baseMask.isEmpty()) {
+        QRegion region = m_baseMask | ui->lblMessage->geometry() | ui->lblWarning->geometry();
+        for (const auto &w : qAsConst(m_below))
+            region |= w.first->geometry();
+        setMask(region);
+    }
+}
+
+void TLoginDialog::showMessage(const QString &text)
+{
+    m_message = text;
+    ui->lblMessage->setText(text);
+    layoutMessages();
+}
+
+void TLoginDialog::updateWarning()
+{
+    const QString address = m_connection ? m_connection->url() : QString();
+    m_warning = ServerAddress::isPlainToNetwork(address)
+                    ? tr("Warning: the server address begins with http://, so your password crosses the network "
+                         "unencrypted. Ask your administrator for an https:// address.")
+                    : QString();
+    ui->lblWarning->setText(m_warning);
+    layoutMessages();
 }
 
 void TLoginDialog::btnLoginClick()
 {
-    ui->lblMessage->setText(QStringLiteral("正在登录…"));
+    showMessage(QStringLiteral("正在登录…"));
     ui->btnLogin->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     repaint();
@@ -47,7 +115,7 @@ void TLoginDialog::btnLoginClick()
         accept();
         return;
     } catch (const std::exception &e) {
-        ui->lblMessage->setText(Exception::messageOf(e));
+        showMessage(Exception::messageOf(e));
     }
     QApplication::restoreOverrideCursor();
     ui->btnLogin->setEnabled(true);
@@ -58,4 +126,23 @@ void TLoginDialog::btnLoginClick()
 void TLoginDialog::btnCloseClick()
 {
     reject();
+}
+
+void TLoginDialog::btnSetClick()
+{
+    ServerAddress address(m_programDir);
+    TServerSettingsDialog settings(address.url(), this);
+    if (settings.exec() != QDialog::Accepted)
+        return;
+    try {
+        address.setUrl(settings.url());
+    } catch (const std::exception &e) {
+        showMessage(Exception::messageOf(e));
+        return;
+    }
+    // The next sign-in goes to the new server.
+    if (m_connection)
+        m_connection->setURL(address.dataAccessUrl());
+    showMessage(QString());
+    updateWarning();
 }

@@ -1,7 +1,11 @@
+#include "Base64Decoder.h"
 #include "Base64Text.h"
 #include "ClientDataSet.h"
+#include "DataPacketReader.h"
 #include "DataPacketWriter.h"
 #include "Exception.h"
+#include "FailureOf.h"
+#include "SoapReplyReader.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -133,6 +137,50 @@ private slots:
             << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"ico\" fieldtype=\"bin.hex\"/></FIELDS>"
                           "</METADATA><ROWDATA><ROW ico=\"!!\"/></ROWDATA></DATAPACKET>")
             << "not Base64";
+        const QByteArray meta = "<METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/></FIELDS></METADATA>";
+        const QByteArray rows = "<ROWDATA><ROW id=\"1\"/></ROWDATA>";
+        auto packet = [](const QByteArray &inner) { return "<DATAPACKET>" + inner + "</DATAPACKET>"; };
+        // A second METADATA after the rows once left earlier rows shorter than the fields.
+        QTest::newRow("metadata after rowdata")
+            << packet(meta + rows
+                      + "<METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/><FIELD attrname=\"cap\" "
+                        "fieldtype=\"string\"/></FIELDS></METADATA>")
+            << "<METADATA> after its ROWDATA";
+        QTest::newRow("fields after rowdata")
+            << packet(meta + rows + "<FIELDS><FIELD attrname=\"cap\" fieldtype=\"string\"/></FIELDS>")
+            << "<FIELDS> after its ROWDATA";
+        QTest::newRow("second rowdata") << packet(meta + rows + rows) << "<ROWDATA> after its ROWDATA";
+        QTest::newRow("second metadata") << packet(meta + meta + rows) << "second METADATA";
+        QTest::newRow("rows before metadata") << packet(rows + meta) << "rows before its metadata";
+        QTest::newRow("metadata without fields") << packet("<METADATA><PARAMS/></METADATA>" + rows) << "no FIELDS";
+        QTest::newRow("second fields")
+            << packet("<METADATA><FIELDS/><FIELDS/></METADATA>" + rows) << "second FIELDS";
+        QTest::newRow("field outside fields")
+            << packet("<METADATA><FIELD attrname=\"id\" fieldtype=\"i4\"/></METADATA>" + rows)
+            << "unexpected element <FIELD> in <METADATA>";
+        QTest::newRow("row inside fields")
+            << packet("<METADATA><FIELDS><ROW id=\"1\"/></FIELDS></METADATA>" + rows)
+            << "unexpected element <ROW> in <FIELDS>";
+        QTest::newRow("unknown section") << packet(meta + "<EXTRA/>" + rows) << "unexpected element <EXTRA>";
+        QTest::newRow("row with a child") << packet(meta + "<ROWDATA><ROW id=\"1\"><ROW id=\"2\"/></ROW></ROWDATA>")
+                                          << "row 1 has a child element <ROW>";
+        QTest::newRow("text among rows") << packet(meta + "<ROWDATA>1,2,3<ROW id=\"1\"/></ROWDATA>")
+                                         << "text where only elements belong";
+        QTest::newRow("one field twice in a row")
+            << packet(meta + "<ROWDATA><ROW id=\"1\" ID=\"2\"/></ROWDATA>") << "row 1 gives field \"id\" twice";
+        QTest::newRow("i4 out of range")
+            << packet(meta + "<ROWDATA><ROW id=\"2147483648\"/></ROWDATA>") << "outside the range";
+        QTest::newRow("ui1 out of range")
+            << packet("<METADATA><FIELDS><FIELD attrname=\"b\" fieldtype=\"ui1\"/></FIELDS></METADATA>"
+                      "<ROWDATA><ROW b=\"256\"/></ROWDATA>")
+            << "outside the range";
+        QTest::newRow("unsigned negative")
+            << packet("<METADATA><FIELDS><FIELD attrname=\"b\" fieldtype=\"ui4\"/></FIELDS></METADATA>"
+                      "<ROWDATA><ROW b=\"-1\"/></ROWDATA>")
+            << "outside the range";
+        QTest::newRow("entity")
+            << QByteArray("<!DOCTYPE DATAPACKET [<!ENTITY big \"xxxxxxxx\">]>") + packet(meta + rows)
+            << "document type";
         QTest::newRow("duplicate field")
             << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/>"
                           "<FIELD attrname=\"ID\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
@@ -151,6 +199,153 @@ private slots:
             QVERIFY2(e.message().contains(cause), qPrintable(e.message()));
         }
         QVERIFY(!ds.isActive());
+    }
+
+    // Fed in two pieces split at every position, the reader reads what it
+    // reads whole, and a broken packet fails the same way.
+    void piecesReadAsTheWhole()
+    {
+        const QByteArray good = catalogue();
+        const QByteArray broken = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/></FIELDS>"
+                                  "</METADATA><ROWDATA><ROW id=\"1\"/></ROWDATA><METADATA/></DATAPACKET>";
+        for (int cut = 0; cut <= good.size(); ++cut) {
+            TDataPacketReader reader;
+            reader.addData(good.left(cut));
+            reader.addData(good.mid(cut));
+            const TDataPacket p = reader.finish();
+            QCOMPARE(p.rowCount(), 3);
+            QCOMPARE(p.bytes(0, p.fieldIndex("ico")), QByteArray("\x00\xff BM", 5));
+            QCOMPARE(p.text(0, p.fieldIndex("cap")), QString::fromUtf8("邮件 \"a\" <b>&\n"));
+            QCOMPARE(p.integer(0, p.fieldIndex("big")), qint64(1) << 40);
+            QVERIFY(p.isNull(1, p.fieldIndex("ico")));
+            QCOMPARE(p.bytes(2, p.fieldIndex("ico")), QByteArray(""));
+        }
+        for (int cut = 0; cut <= broken.size(); ++cut) {
+            TDataPacketReader reader;
+            const QString message = failureOf([&] {
+                reader.addData(broken.left(cut));
+                reader.addData(broken.mid(cut));
+                reader.finish();
+            });
+            QVERIFY2(message.contains("<METADATA> after its ROWDATA"), qPrintable(message));
+        }
+    }
+
+    void readingOutsideTheRowsThrows()
+    {
+        const TDataPacket p = TDataPacket::parse(catalogue());
+        for (auto at : {qMakePair(3, 0), qMakePair(-1, 0), qMakePair(0, 7), qMakePair(0, -1)})
+            QVERIFY_EXCEPTION_THROWN(p.value(at.first, at.second), Exception);
+        QVERIFY_EXCEPTION_THROWN(p.bytes(0, p.fieldIndex("cap")), Exception);
+        QVERIFY_EXCEPTION_THROWN(p.text(0, p.fieldIndex("ico")), Exception);
+    }
+
+    // Rows of NULLs cost memory for every declared field; many fields and
+    // many empty rows must not turn a small packet into a huge allocation.
+    void emptyCellsAreBounded()
+    {
+        QByteArray xml = "<DATAPACKET><METADATA><FIELDS>";
+        for (int f = 0; f < 500; ++f)
+            xml += "<FIELD attrname=\"f" + QByteArray::number(f) + "\" fieldtype=\"i4\"/>";
+        xml += "</FIELDS></METADATA><ROWDATA>";
+        xml += QByteArray("<ROW/>").repeated(12000);
+        xml += "</ROWDATA></DATAPACKET>";
+        const QString message = failureOf([&] { TDataPacket::parse(xml); });
+        QVERIFY2(message.contains("more memory than the packet"), qPrintable(message));
+        // The same fields with a few rows are fine.
+        const int rowData = xml.indexOf("<ROW/>");
+        const QByteArray few = xml.left(rowData) + QByteArray("<ROW/>").repeated(100) + "</ROWDATA></DATAPACKET>";
+        QCOMPARE(TDataPacket::parse(few).rowCount(), 100);
+    }
+
+    // The SOAP reply reader is fed as the network delivers: byte by byte it
+    // must find the same packet, and a fault's text.
+    void soapReplyInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<QString>("fault");
+        const QByteArray packet = catalogue();
+        const QByteArray head = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/"
+                                "envelope/\"><soap:Header><return>bm8=</return></soap:Header><soap:Body>";
+        const QByteArray tail = "</soap:Body></soap:Envelope>";
+        QTest::newRow("result") << head + "<r:AS_GetRecordsResponse xmlns:r=\"urn:x\"><return xsi:type=\"a>b\" "
+                                          "xmlns:xsi=\"urn:y\">" + packet.toBase64() + "</return><RecsOut>3</RecsOut>"
+                                          "</r:AS_GetRecordsResponse>" + tail
+                                << packet << QString();
+        QTest::newRow("wrapped result")
+            << head + "<AS_GetRecordsResponse><return>\r\n" + packet.toBase64(QByteArray::Base64Encoding) .insert(20, "\r\n ")
+                   + "</return><return>AAAA</return></AS_GetRecordsResponse>" + tail
+            << packet << QString();
+        QTest::newRow("cdata result") << head + "<X><return><![CDATA[" + packet.toBase64() + "]]></return></X>" + tail
+                                      << packet << QString();
+        QTest::newRow("fault") << head + "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Provider "
+                                         "&quot;x&quot; not found</faultstring></soap:Fault>" + tail
+                               << QByteArray() << "Provider \"x\" not found";
+    }
+
+    void soapReplyInPieces()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, packet);
+        QFETCH(QString, fault);
+        for (int piece : {1, 3, 4096}) {
+            QByteArray decoded;
+            SoapReplyReader reader([&](const QByteArray &bytes) { decoded += bytes; });
+            for (int at = 0; at < reply.size(); at += piece)
+                reader.addData(reply.mid(at, piece));
+            reader.finish();
+            QVERIFY2(reader.isSoap(), qPrintable(reader.notSoapReason()));
+            QCOMPARE(reader.isFault(), !fault.isEmpty());
+            QCOMPARE(reader.faultString(), fault);
+            QCOMPARE(reader.hasResult(), fault.isEmpty());
+            QVERIFY(reader.resultIsBase64());
+            QCOMPARE(decoded, packet);
+        }
+    }
+
+    // The result is handed on while it arrives, never gathered whole.
+    void soapResultStreams()
+    {
+        const QByteArray payload(300 * 1024, 'x');
+        const QByteArray reply = "<soap:Envelope xmlns:soap=\"urn:s\"><soap:Body><R><return>" + payload.toBase64()
+                                 + "</return></R></soap:Body></soap:Envelope>";
+        int calls = 0, largest = 0;
+        qint64 decoded = 0;
+        SoapReplyReader reader([&](const QByteArray &bytes) {
+            ++calls;
+            largest = qMax(largest, bytes.size());
+            decoded += bytes.size();
+        });
+        const int piece = 4096;
+        for (int at = 0; at < reply.size(); at += piece)
+            reader.addData(reply.mid(at, piece));
+        reader.finish();
+        QCOMPARE(decoded, qint64(payload.size()));
+        QVERIFY2(largest <= piece, qPrintable(QString::number(largest)));
+        QVERIFY(calls >= payload.size() / piece);
+    }
+
+    void soapReplyThatIsNot_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << "empty";
+        QTest::newRow("html") << QByteArray("<html><body>gone</body></html>") << "<html>";
+        QTest::newRow("text") << QByteArray("hello, world") << "line 1";
+        QTest::newRow("cut") << QByteArray("<soap:Envelope xmlns:soap=\"urn:s\"><soap:Body><R><return>QUJD")
+                             << "ends before";
+    }
+
+    void soapReplyThatIsNot()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, reason);
+        SoapReplyReader reader([](const QByteArray &) {});
+        reader.addData(reply);
+        reader.finish();
+        QVERIFY(!reader.isSoap());
+        QVERIFY2(reader.notSoapReason().contains(reason), qPrintable(reader.notSoapReason()));
     }
 
     void base64FromText_data()
@@ -177,6 +372,34 @@ private slots:
             QCOMPARE(out, QByteArray::fromBase64(text.toLatin1()));
             QVERIFY(!out.isNull());
         }
+    }
+
+    // Split anywhere, with line breaks anywhere, the pieces decode to the bytes.
+    void base64InPieces()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += char((i * 73 + 11) & 0xFF);
+        for (int step : {0, 5, 7, 76}) {
+            QByteArray text = bytes.toBase64();
+            for (int at = step; step && at < text.size(); at += step + 2)
+                text.insert(at, "\r\n");
+            const QString wide = QString::fromLatin1(text);
+            for (int cut = 0; cut <= text.size(); ++cut) {
+                Base64Decoder narrow, utf16;
+                QByteArray a, b;
+                QVERIFY(narrow.feed(text.constData(), cut, &a));
+                QVERIFY(narrow.feed(text.constData() + cut, text.size() - cut, &a));
+                QVERIFY(utf16.feed(wide.constData(), cut, &b));
+                QVERIFY(utf16.feed(wide.constData() + cut, wide.size() - cut, &b));
+                QCOMPARE(a, bytes);
+                QCOMPARE(b, bytes);
+            }
+        }
+        Base64Decoder spent;
+        QByteArray out;
+        QVERIFY(!spent.feed("QUJD*", 5, &out));
+        QVERIFY(!spent.feed("QUJD", 4, &out)); // invalid for good
     }
 
     void writerRejectsMisuse()

@@ -1,13 +1,16 @@
 #include "ClientDataSet.h"
 #include "DataPacketWriter.h"
 #include "Exception.h"
+#include "FailureOf.h"
 #include "FakeHttpServer.h"
 #include "HTTPRIO.h"
 #include "PictureLoader.h"
 #include "ServerProcess.h"
 #include "SoapConnection.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QSet>
 #include <QTimer>
 #include <QtTest>
@@ -33,16 +36,6 @@ class TestSoapClient : public QObject
     ServerProcess m_server;
 
     QString dataAccessUrl(const QString &base) const { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
-
-    static QString failureOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const Exception &e) {
-            return e.message();
-        }
-        return QString();
-    }
 
 private slots:
     void initTestCase()
@@ -175,9 +168,9 @@ private slots:
                                                                + "</return></AS_GetRecordsResponse>"));
         };
         QTest::newRow("http 404") << FakeHttpServer::reply(404, "text/html", "<html>gone</html>") << "is not a SOAP message";
-        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "") << "answered with an error: Not Found";
+        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "") << "answered with an error. Check the keys of section \"Server\" in Config.ini, or ask the server's administrator.\nNot Found";
         QTest::newRow("http 503, no body")
-            << FakeHttpServer::reply(503, "text/html", "") << "answered with an error: Service Unavailable";
+            << FakeHttpServer::reply(503, "text/html", "") << "administrator.\nService Unavailable";
         QTest::newRow("http 500 fault")
             << FakeHttpServer::reply(500, "text/xml",
                                      soap("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Database is "
@@ -223,6 +216,69 @@ private slots:
         QVERIFY(request.toLower().contains("soapaction: \"urn:midas-iappserversoap#as_getrecords\""));
         QVERIFY(request.contains(">prvMdChientSel</ProviderName>"));
         QVERIFY(request.contains(">-1</Count>"));
+    }
+
+    void replyOverTheLimitIsRefused()
+    {
+        RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        remote.conn.setMaxReplySize(16 * 1024);
+        const QString message = failureOf([&] { remote.cds.open(); });
+        QVERIFY2(message.contains("larger than the limit") && message.contains("MaxReplyMB"), qPrintable(message));
+        QVERIFY(!remote.cds.isActive());
+        remote.conn.setMaxReplySize(0); // back to the default
+        remote.cds.open();
+        QVERIFY(remote.cds.recordCount() > 0);
+    }
+
+    // A server that takes the request and then says nothing, and one that
+    // breaks off in the middle of its reply.
+    void silentOrBrokenServer()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        TSoapConnection conn;
+        conn.setURL(QString("http://127.0.0.1:%1/soap").arg(silent.serverPort()));
+        conn.setTimeout(300);
+        QElapsedTimer timer;
+        timer.start();
+        QString message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
+        QVERIFY2(message.contains("cannot be reached") && message.contains("no answer within 0.3 s"), qPrintable(message));
+        QVERIFY(timer.elapsed() < 10000);
+
+        QByteArray cut = FakeHttpServer::reply(200, "text/xml", QByteArray(4000, ' '));
+        cut.chop(1000);
+        FakeHttpServer fake(cut);
+        QVERIFY(fake.startListening() > 0);
+        conn.setURL(fake.baseUrl() + "/soap");
+        message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
+        QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
+    }
+
+    // A prefetched packet is what open() reads, once; its failure is raised
+    // by open(), as a fetch there would raise it.
+    void prefetchIsTakenByTheNextOpen()
+    {
+        RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        remote.cds.open();
+        const int rows = remote.cds.recordCount();
+        remote.cds.close();
+        remote.cds.prefetch();
+        remote.cds.open();
+        QCOMPARE(remote.cds.recordCount(), rows);
+
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        RemoteDataSet gone(dataAccessUrl(server.baseUrl()), "prvMdChientSel");
+        server.kill();
+        gone.cds.prefetch();
+        const QString message = failureOf([&] { gone.cds.open(); });
+        QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
+        QVERIFY(!gone.cds.isActive());
+
+        // Dropped unread: the dataset waits for its fetch.
+        auto owner = std::make_unique<RemoteDataSet>(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
+        owner->cds.prefetch();
+        owner.reset();
     }
 
     void killedServerIsReportedUnreachable()
@@ -329,6 +385,17 @@ private slots:
         QString name = "a.txt";
         const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
         QVERIFY2(message.startsWith("Cannot read the WSDL at " + rio.wsdlLocation()), qPrintable(message));
+    }
+
+    void oversizedWsdlIsRefused()
+    {
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(THTTPRIO::MaxWsdlBytes + 1, ' ')));
+        QVERIFY(fake.startListening() > 0);
+        THTTPRIO rio;
+        rio.setWSDLLocation(fake.baseUrl() + "/wsdl");
+        QString name = "a.txt";
+        const QString message = failureOf([&] { rio.UpFile("eA==", "", name); });
+        QVERIFY2(message.contains("larger than 4 MB"), qPrintable(message));
     }
 
     void malformedRequestGetsAFaultAndTheServerGoesOn()

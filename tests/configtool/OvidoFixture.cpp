@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "FirebirdEnvironment.h"
 #include "OvidoProgram.h"
+#include "QuestionBox.h"
 #include "TDM.h"
 #include "TOpenDialog.h"
 
@@ -25,6 +26,10 @@ OvidoFixture::OvidoFixture()
         boxes << Box{kind == ErrorBox::Kind::Error, caption, text};
     });
     TOpenDialog::setChooser([](const TOpenDialog &) { return QString(); });
+    QuestionBox::setAnswerer([this](const QString &text, QMessageBox::StandardButtons) {
+        questions << text;
+        return answer;
+    });
 }
 
 OvidoFixture::~OvidoFixture()
@@ -36,6 +41,7 @@ OvidoFixture::~OvidoFixture()
     }
     ErrorBox::setPresenter({});
     TOpenDialog::setChooser({});
+    QuestionBox::setAnswerer({});
 }
 
 QString OvidoFixture::dir() const

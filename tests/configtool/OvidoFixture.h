@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QStringList>
+#include <QMessageBox>
 #include <QPair>
 #include <QSize>
 #include <QString>
@@ -45,6 +47,9 @@ public:
 
     QList<QPair<QString, QVariant>> updates; // statement, value
     QList<Box> boxes;
+    // Questions asked (their texts) and the answer every one of them gets.
+    QStringList questions;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
 
     // Picture files in dir().
     QString writeFile(const QString &name, const QByteArray &bytes);

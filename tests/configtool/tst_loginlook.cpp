@@ -3,6 +3,8 @@
 #include "OvidoProgram.h"
 #include "TImage.h"
 #include "TLoginDialog.h"
+#include "TLoginForm.h"
+#include "TLoginPreview.h"
 #include "TLoginSetForm.h"
 
 #include <QLabel>
@@ -10,7 +12,8 @@
 #include <QtTest>
 
 // The login plug-in's window is what Ovido's designer previews: the same
-// row of LOGIN_INFO gives the same places, sizes, pictures and style.
+// row of LOGIN_INFO gives the same places, sizes, pictures and style; and
+// Ovido's "预览" is that window to the pixel.
 class TestLoginLook : public QObject
 {
     Q_OBJECT
@@ -18,6 +21,7 @@ private slots:
     void designerMatchesLoginWindow_data();
     void designerMatchesLoginWindow();
     void unreadableDatabaseKeepsOwnDesign();
+    void previewOfUnreadableDatabase();
 };
 
 void TestLoginLook::designerMatchesLoginWindow_data()
@@ -95,6 +99,35 @@ void TestLoginLook::designerMatchesLoginWindow()
     } else {
         QVERIFY(dialog.mask().isEmpty());
     }
+
+    // "预览" on the login page: the same window, pixel for pixel.
+    TLoginForm *page = f.program().loginForm();
+    page->previewButton()->click();
+    QVERIFY(f.boxes.isEmpty());
+    TLoginPreview *preview = page->preview();
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QCOMPARE(preview->mask(), dialog.mask());
+    QCOMPARE(bool(preview->windowFlags() & Qt::FramelessWindowHint), bool(dialog.windowFlags() & Qt::FramelessWindowHint));
+    // Only one window can have the focus, and with it a blinking cursor.
+    for (QWidget *w : {static_cast<QWidget *>(preview), static_cast<QWidget *>(&dialog)})
+        if (QWidget *focused = w->focusWidget())
+            focused->clearFocus();
+    const QImage shownByPlugin = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage previewed = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(previewed.size(), shownByPlugin.size());
+    QVERIFY(previewed == shownByPlugin);
+}
+
+void TestLoginLook::previewOfUnreadableDatabase()
+{
+    OvidoFixture f; // no database file
+    TLoginForm *page = f.start().loginForm();
+    page->previewButton()->click();
+    QCOMPARE(f.boxes.size(), 1);
+    QVERIFY(f.boxes.at(0).error);
+    QVERIFY2(f.boxes.at(0).text.contains("CLINFO.DB"), qPrintable(f.boxes.at(0).text)); // the engine's message
+    QVERIFY(!page->preview() || !page->preview()->isVisible());
 }
 
 void TestLoginLook::unreadableDatabaseKeepsOwnDesign()

@@ -1,5 +1,6 @@
 #include "OvidoFixture.h"
 #include "OvidoProgram.h"
+#include "TDM.h"
 #include "TLoginForm.h"
 #include "TcompInfoForm.h"
 #include "TsubMainForm.h"
@@ -9,6 +10,7 @@
 #include "ui_TmainForm.h"
 #include "ui_TsubMainForm.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 
@@ -20,6 +22,7 @@ class TestOvidoCrossProcess : public QObject
 private slots:
     void committedWritesReachOtherProcess();
     void brastelShowsChangesAtNextStart();
+    void lockedRowGivesMessage();
 };
 
 static QString readInOtherProcess(const QString &file, const QString &table, const QString &column)
@@ -89,6 +92,44 @@ void TestOvidoCrossProcess::brastelShowsChangesAtNextStart()
 
     // Ovido is still running with the file open.
     QCOMPARE(brastel(), QStringList({"caption=我的平台", "copyright= 出版商", "maximized=1"}));
+}
+
+void TestOvidoCrossProcess::lockedRowGivesMessage()
+{
+    OvidoFixture f;
+    f.createDatabase();
+    QProcess holder;
+    holder.start(QStringLiteral(TREMLIN_TEST_BIN_DIR "/ovido_dbreader"),
+                 {"--hold", f.dir() + "CLINFO.DB", "CLIENT_INFO", "FORM_STATE"});
+    QVERIFY(holder.waitForReadyRead(60000));
+    QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+    OvidoProgram &p = f.start();
+    p.mainForm()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.mainForm()));
+    p.compInfoForm()->ui()->Edit2->setText("等待中");
+    QElapsedTimer waited;
+    waited.start();
+    QTest::mouseClick(p.compInfoForm()->ui()->BitBtn2, Qt::LeftButton);
+    const qint64 ms = waited.elapsed();
+    qInfo("the update gave up after %lld ms", ms);
+    QVERIFY2(ms >= TDM::LockWaitMilliseconds - 100 && ms < TDM::LockWaitMilliseconds + 2000, qPrintable(QString::number(ms)));
+    QCOMPARE(f.boxes.size(), 1);
+    QVERIFY(f.boxes.at(0).error);
+    // What happened, then the engine's own words.
+    QVERIFY2(f.boxes.at(0).text.contains("Another program is changing the look"), qPrintable(f.boxes.at(0).text));
+    QVERIFY2(f.boxes.at(0).text.contains("cancel"), qPrintable(f.boxes.at(0).text));
+    QVERIFY(f.updates.isEmpty());
+
+    // Once the other program lets go, the same window stores the change.
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(60000));
+    QCOMPARE(holder.exitCode(), 0);
+    f.boxes.clear();
+    QTest::mouseClick(p.compInfoForm()->ui()->BitBtn2, Qt::LeftButton);
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes.at(0).text, QString("成功！"));
+    QCOMPARE(f.value("CLIENT_INFO", "SYS_CAPTION").toString(), QString("等待中"));
 }
 
 QTEST_MAIN(TestOvidoCrossProcess)

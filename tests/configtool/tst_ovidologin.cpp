@@ -10,7 +10,9 @@
 #include "ui_TLoginSetForm.h"
 #include "ui_TmainForm.h"
 
+#include <QAction>
 #include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 // The login page and the layout designer against a real LOGIN_INFO row.
@@ -39,6 +41,12 @@ private slots:
     void pressAndReleaseWithoutMoving();
     void dragWindowByBackground();
     void shapedStyle();
+
+    void keyboardNudge_data();
+    void keyboardNudge();
+    void gridSnapsDrags();
+    void undoRedoMoves();
+    void emptyButtonOutlinedAndToolStrip();
 };
 
 static TLoginForm *showLoginPage(OvidoFixture &f)
@@ -57,6 +65,12 @@ static TLoginSetForm *showDesigner(OvidoFixture &f, int bgflg = 0)
     d->prepare(bgflg);
     d->show();
     return QTest::qWaitForWindowExposed(d) ? d : nullptr;
+}
+
+static QString PositionStringOf(const QWidget *w)
+{
+    const QRect r = w->geometry();
+    return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 static QStringList texts(const QList<QLineEdit *> &boxes)
@@ -225,7 +239,7 @@ void TestOvidoLogin::designOpensPrepared()
     QTest::mouseClick(page->ui()->BitBtn6, Qt::LeftButton);
     QVERIFY(seen);
     QVERIFY(!designer->isVisible());
-    // The page's boxes are not refreshed by the designer.
+    // The boxes show what is stored after the designer closed.
     QCOMPARE(page->ui()->Edit1->text(), QString("30"));
 }
 
@@ -469,6 +483,166 @@ void TestOvidoLogin::shapedStyle()
     QCOMPARE(qAlpha(drawn.pixel(50, 40)), 255);
     const QImage shot = d->grab().toImage();
     QCOMPARE(shot.pixelColor(2, 2), d->palette().color(QPalette::Window));
+}
+
+// Sends key events as a held key produces them: repeated press/release pairs
+// marked auto-repeat, then the real release.
+static void holdKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods, int presses)
+{
+    for (int i = 0; i < presses; ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, mods, QString(), i > 0);
+        QApplication::sendEvent(w, &press);
+        if (i + 1 < presses) {
+            QKeyEvent release(QEvent::KeyRelease, key, mods, QString(), true);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, mods, QString(), false);
+    QApplication::sendEvent(w, &release);
+}
+
+static void clickControl(TLoginSetForm *d, QWidget *control)
+{
+    const QPoint at = control->geometry().center();
+    QTest::mousePress(d->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(d->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void TestOvidoLogin::keyboardNudge_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("stored"); // the name box starts at 224,112,121,24
+    QTest::newRow("right") << int(Qt::Key_Right) << false << 1 << "225,112,121,24";
+    QTest::newRow("shift up") << int(Qt::Key_Up) << true << 1 << "224,102,121,24";
+    QTest::newRow("left held") << int(Qt::Key_Left) << false << 4 << "220,112,121,24";
+    QTest::newRow("shift down held") << int(Qt::Key_Down) << true << 3 << "224,142,121,24";
+}
+
+void TestOvidoLogin::keyboardNudge()
+{
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(int, presses);
+    QFETCH(QString, stored);
+    OvidoFixture f;
+    f.createDatabase();
+    TLoginSetForm *d = showDesigner(f);
+    QVERIFY(d);
+    // Nothing selected yet: the keys move nothing.
+    holdKey(d, Qt::Key_Right, {}, 1);
+    QVERIFY(f.updates.isEmpty());
+    clickControl(d, d->ui()->rzedit1);
+    QCOMPARE(d->selectedControl(), 4);
+    f.updates.clear();
+    holdKey(d, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier, presses);
+    QCOMPARE(f.updates.size(), 1); // one committed update per release, however long the key was held
+    QCOMPARE(f.updates.at(0).first, QString("Update LOGIN_INFO Set txt_Name_LTWH = :sLTWH where id=:sid"));
+    QCOMPARE(f.value("LOGIN_INFO", "TXT_NAME_LTWH").toString(), stored);
+    QCOMPARE(PositionStringOf(d->ui()->rzedit1), stored);
+}
+
+void TestOvidoLogin::gridSnapsDrags()
+{
+    OvidoFixture f;
+    f.createDatabase();
+    TLoginSetForm *d = showDesigner(f);
+    QVERIFY(d);
+    QWindow *w = d->windowHandle();
+    auto drag = [&](const QPoint &target) {
+        const QPoint press = d->ui()->btnSet->geometry().topLeft() + QPoint(3, 4);
+        QTest::mousePress(w, Qt::LeftButton, {}, press);
+        QCursor::setPos(d->mapToGlobal(target));
+        QTest::mouseMove(w, target);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, target);
+        return f.value("LOGIN_INFO", "BTN_SET_LTWH").toString();
+    };
+    QVERIFY(!d->gridEnabled());
+    QCOMPARE(drag(QPoint(44, 30)), QString("41,26,75,25"));
+    d->gridAction()->trigger();
+    QVERIFY(d->gridEnabled());
+    QCOMPARE(drag(QPoint(45, 31)), QString("40,24,75,25")); // 42,27 to the nearest lines
+    QCOMPARE(drag(QPoint(16, 17)), QString("16,16,75,25"));
+    QCOMPARE(drag(QPoint(0, 0)), QString("0,-8,75,25"));    // -3,-4: negative places snap too
+    // The grid is drawn over the background.
+    const QImage shot = d->grab().toImage();
+    QVERIFY(shot.pixelColor(8, 100) != shot.pixelColor(9, 100) || shot.pixelColor(8, 100) != shot.pixelColor(10, 100));
+}
+
+void TestOvidoLogin::undoRedoMoves()
+{
+    OvidoFixture f;
+    f.createDatabase();
+    TLoginSetForm *d = showDesigner(f);
+    QVERIFY(d);
+    QVERIFY(!d->undoAction()->isEnabled());
+    QWindow *w = d->windowHandle();
+    const QPoint press = d->ui()->btnLogin->geometry().topLeft() + QPoint(2, 2);
+    QTest::mousePress(w, Qt::LeftButton, {}, press);
+    QCursor::setPos(d->mapToGlobal(QPoint(102, 52)));
+    QTest::mouseMove(w, QPoint(102, 52));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(102, 52));
+    clickControl(d, d->ui()->rzEdit2); // no move: nothing to undo
+    holdKey(d, Qt::Key_Down, {}, 2);
+    QCOMPARE(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").toString(), QString("100,50,75,25"));
+    QCOMPARE(f.value("LOGIN_INFO", "TXT_PWD_LTWH").toString(), QString("224,146,121,24"));
+    f.updates.clear();
+
+    QTest::keyClick(d, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.value("LOGIN_INFO", "TXT_PWD_LTWH").toString(), QString("224,144,121,24"));
+    QTest::keyClick(d, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").toString(), QString("176,184,75,25"));
+    QCOMPARE(d->ui()->btnLogin->geometry(), QRect(176, 184, 75, 25));
+    QVERIFY(!d->undoAction()->isEnabled());
+    QTest::keyClick(d, Qt::Key_Z, Qt::ControlModifier); // nothing left: nothing written
+    QCOMPARE(f.updates.size(), 2);
+
+    QTest::keyClick(d, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").toString(), QString("100,50,75,25"));
+    QCOMPARE(f.updates.size(), 3); // each step one committed update
+    QVERIFY(!f.program().dm()->inTransaction());
+    // A new move drops what could have been redone.
+    QVERIFY(d->redoAction()->isEnabled());
+    holdKey(d, Qt::Key_Right, {}, 1);
+    QVERIFY(!d->redoAction()->isEnabled());
+    QCOMPARE(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").toString(), QString("101,50,75,25"));
+}
+
+void TestOvidoLogin::emptyButtonOutlinedAndToolStrip()
+{
+    OvidoFixture f;
+    f.createDatabase();
+    QImage bg(300, 200, QImage::Format_RGB32);
+    bg.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bg.save(&buffer, "BMP");
+    // A background, but no login picture: that button would be invisible.
+    f.exec("UPDATE LOGIN_INFO SET BACKGROUND = ?, BTN_LOGIN_LTWH = '100,100,75,25' WHERE ID = 1", {bytes});
+    TLoginSetForm *d = showDesigner(f, 1);
+    QVERIFY(d);
+    QVERIFY(d->ui()->btnLogin->picture().isNull());
+    const QImage shot = d->grab().toImage();
+    int dark = 0;
+    for (int x = 100; x < 175; ++x)
+        dark += shot.pixelColor(x, 100).lightness() < 100;
+    QVERIFY2(dark > 10 && dark < 70, qPrintable(QString::number(dark))); // a dashed line, not solid
+    // The inside stays clear: the transparent background shows the window's face there.
+    QCOMPARE(shot.pixelColor(137, 112), d->palette().color(QPalette::Window));
+
+    // The frameless designer has a close button of its own, in sight.
+    QWidget *strip = d->toolStrip();
+    QVERIFY(strip->isVisible());
+    QVERIFY(d->rect().contains(strip->geometry()));
+    auto *close = strip->findChild<QToolButton *>("btnToolClose");
+    QVERIFY(close && close->isVisible());
+    QVERIFY(strip->findChild<QToolButton *>("btnToolUndo")->isVisible());
+    QVERIFY(!strip->findChild<QToolButton *>("btnToolUndo")->isEnabled()); // nothing to undo yet
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QVERIFY(f.updates.isEmpty());
 }
 
 QTEST_MAIN(TestOvidoLogin)

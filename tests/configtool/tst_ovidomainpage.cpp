@@ -241,6 +241,12 @@ void TestOvidoMainPage::pictureFiles_data()
     buffer.open(QIODevice::WriteOnly);
     noise.save(&buffer, "JPEG");
     QTest::newRow("truncated JPEG") << "g.jpg" << bigJpeg.left(bigJpeg.size() / 2) << "error";
+    // Decoding judges a JPEG, not where its end mark lies.
+    QTest::newRow("JPEG without its end mark") << "h.jpg" << bigJpeg.left(bigJpeg.size() - 2) << "error";
+    QTest::newRow("cut JPEG closed by an end mark") << "i.jpg" << bigJpeg.left(bigJpeg.size() / 2) + "\xFF\xD9"
+                                                   << "error";
+    QTest::newRow("JPEG with a trailer") << "j.jpg" << bigJpeg + QByteArray(300, '\xFF') + "camera trailer"
+                                        << "stored";
     QTest::newRow("missing file") << "" << QByteArray() << "error";
 }
 

@@ -19,6 +19,7 @@ class TestOvidoShell : public QObject
 private slots:
     void dataModuleSettings_data();
     void dataModuleSettings();
+    void fileInSubDirectoryOpens_data();
     void fileInSubDirectoryOpens();
     void startState();
     void pageSwitching();
@@ -59,7 +60,7 @@ void TestOvidoShell::dataModuleSettings_data()
     QTest::newRow("no Config.ini") << QString() << "CLINFO.DB" << "quillbark";
     QTest::newRow("keys in other case") << "[local]\npwd=abc\nFILE=x.db\n" << "x.db" << "abc";
     QTest::newRow("sub-directory") << "[Local]\nfile=data/my.db\n" << "data/my.db" << "quillbark";
-    QTest::newRow("full path still prefixed") << "[Local]\nfile=/srv/my.db\n" << "/srv/my.db" << "quillbark";
+    QTest::newRow("full path as it stands") << "[Local]\nfile=/srv/my.db\n" << "/srv/my.db" << "quillbark";
 }
 
 void TestOvidoShell::dataModuleSettings()
@@ -71,15 +72,24 @@ void TestOvidoShell::dataModuleSettings()
     if (!config.isEmpty())
         f.writeConfig(config);
     TDM dm(f.dir());
-    QCOMPARE(dm.databaseName(), f.dir() + file);
+    QCOMPARE(dm.databaseName(), file.startsWith('/') ? file : f.dir() + file);
     QCOMPARE(dm.params(), QStringList({"user_name=SYSDBA", "password=" + password}));
+}
+
+void TestOvidoShell::fileInSubDirectoryOpens_data()
+{
+    QTest::addColumn<QString>("key"); // "@" stands for the program directory
+    QTest::newRow("relative") << "data/look.db";
+    // As the demo writes it for Brastel, which takes the key as a full path.
+    QTest::newRow("absolute") << "@data/look.db";
 }
 
 void TestOvidoShell::fileInSubDirectoryOpens()
 {
+    QFETCH(QString, key);
     OvidoFixture f;
     f.createDatabase("data/look.db");
-    f.writeConfig("[Local]\nfile=data/look.db\n");
+    f.writeConfig("[Local]\nfile=" + key.replace("@", f.dir()) + "\n");
     TcompInfoForm *page = f.start().compInfoForm();
     page->ui()->Edit1->setText("出版商");
     QTest::mouseClick(page->ui()->BitBtn1, Qt::LeftButton);

@@ -1,10 +1,12 @@
 #include "ErrorBox.h"
+#include "SafeHtmlView.h"
 #include "TEmailContentForm.h"
 #include "TRzSplitter.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -56,7 +58,11 @@ private slots:
     void noAttachment();
     void plainMessageBodyShown();
     void attachmentFirstIsSavable();
-    void namesDifferingInCaseSaveTheFirst();
+    void eachRowSavesItsOwnPart_data();
+    void eachRowSavesItsOwnPart();
+    void htmlOnlyRenderedWithoutFetching();
+    void plainAlternativePreferred();
+    void linkClickAsksFirst();
     void dialogRequests_data();
     void dialogRequests();
     void oneDialogPerSelectedRow();
@@ -127,11 +133,11 @@ void TestEmailContentForm::textAndTwoAttachments()
     QVERIFY(m_form->findChild<QWidget *>("pnlAttachments")->isVisible());
     QVERIFY(!m_form->findChild<TRzSplitter *>("RzSplitter1")->isCollapsed());
 
-    QCOMPARE(label("From"), QString::fromUtf8("中文<zhang@example.cn>"));
-    // Recipients are shown as they came; Cc and subject are decoded.
-    QCOMPARE(label("Recipients"), QStringLiteral("li@example.cn, =?gb2312?B?1tA=?= <wang@example.cn>"));
-    QCOMPARE(label("Cc"), QString::fromUtf8("中<c@example.cn>"));
-    QCOMPARE(label("Subject"), QString::fromUtf8("中文report"));
+    // Decoded by the message layer, spaces kept.
+    QCOMPARE(label("From"), QString::fromUtf8("中文 <zhang@example.cn>"));
+    QCOMPARE(label("Recipients"), QString::fromUtf8("li@example.cn, 中 <wang@example.cn>"));
+    QCOMPARE(label("Cc"), QString::fromUtf8("中 <c@example.cn>"));
+    QCOMPARE(label("Subject"), QString::fromUtf8("中文 report"));
     const QDateTime local = QDateTime(QDate(2026, 12, 1), QTime(8, 30, 15), Qt::UTC).toLocalTime();
     QCOMPARE(label("Date"), QLocale().toString(local, "dd MMM yyyy HH:mm:ss"));
     QCOMPARE(label("Priority"), QStringLiteral("1"));
@@ -175,15 +181,94 @@ void TestEmailContentForm::attachmentFirstIsSavable()
     QVERIFY(m_errors.isEmpty());
 }
 
-void TestEmailContentForm::namesDifferingInCaseSaveTheFirst()
+void TestEmailContentForm::eachRowSavesItsOwnPart_data()
 {
-    fill(message("", "t", {{"Report.txt", "first"}, {"REPORT.txt", "second"}}));
-    selectRows({1});
-    m_answers << m_dir.filePath("out.txt");
-    m_form->Button1Click();
-    QCOMPARE(readFile(m_dir.filePath("out.txt")), QByteArray("first"));
-    QCOMPARE(m_requests.size(), 1);
-    QCOMPARE(m_requests.at(0).fileName, QStringLiteral("Report.txt"));
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::newRow("same name") << message("", "t", {{"a.txt", "first"}, {"a.txt", "second"}})
+                               << QStringList{"a.txt", "a.txt"} << QByteArrayList{"first", "second"};
+    QTest::newRow("names differing in case") << message("", "t", {{"Report.txt", "first"}, {"REPORT.txt", "second"}})
+                                             << QStringList{"Report.txt", "REPORT.txt"} << QByteArrayList{"first", "second"};
+    // A bounce: the delivery report and the returned message, neither named.
+    QTest::newRow("nameless") << QByteArray(
+        "From: MAILER-DAEMON@example.com\r\nSubject: Undelivered Mail\r\n"
+        "Content-Type: multipart/report; report-type=delivery-status; boundary=\"R\"\r\n\r\n"
+        "--R\r\nContent-Type: text/plain\r\n\r\nCould not deliver.\r\n"
+        "--R\r\nContent-Type: message/delivery-status\r\n\r\nReporting-MTA: dns; example.com\r\n"
+        "--R\r\nContent-Type: message/rfc822\r\n\r\nFrom: me@example.com\r\nSubject: hi\r\n\r\nreturned\r\n--R--\r\n")
+        << QStringList{"message/delivery-status", "message/rfc822"}
+        << QByteArrayList{"Reporting-MTA: dns; example.com", "From: me@example.com\nSubject: hi\n\nreturned"};
+}
+
+void TestEmailContentForm::eachRowSavesItsOwnPart()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QStringList, captions);
+    QFETCH(QByteArrayList, contents);
+    fill(raw);
+    QCOMPARE(list()->topLevelItemCount(), captions.size());
+    for (int row = 0; row < captions.size(); ++row) {
+        QCOMPARE(list()->topLevelItem(row)->text(0), captions.at(row));
+        selectRows({row});
+        const QString path = m_dir.filePath(QString("row%1").arg(row));
+        m_answers << path;
+        m_form->Button1Click();
+        QCOMPARE(readFile(path), contents.at(row));
+    }
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestEmailContentForm::htmlOnlyRenderedWithoutFetching()
+{
+    // Every address the HTML names points at this server; nothing may reach it.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    fill("From: news@example.com\r\nSubject: html\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+         "<html><head><link rel=\"stylesheet\" href=\"" + base + "/s.css\"><script>document.write('SCRIPT')</script>"
+         "</head><body background=\"" + base + "/bg.png\"><p>Hello <b>" + QString::fromUtf8("中文").toUtf8()
+         + "</b></p><img src=\"" + base + "/track.png\"><img src=\"/etc/hostname\">"
+         "<a href=\"https://example.com/\">link</a></body></html>\r\n");
+    auto *html = m_form->findChild<SafeHtmlView *>("HtmlBody");
+    QVERIFY(html->isVisible());
+    QVERIFY(!m_form->findChild<QPlainTextEdit *>("Memo1")->isVisible());
+    const QString shown = html->toPlainText();
+    QVERIFY2(shown.contains(QString::fromUtf8("Hello 中文")), qPrintable(shown));
+    QVERIFY2(!shown.contains("<p>") && !shown.contains("SCRIPT"), qPrintable(shown));
+    QVERIFY(html->refusedResources() > 0);
+    m_form->grab(); // paint, as a user would see it
+    QTest::qWait(200);
+    QVERIFY(!server.hasPendingConnections());
+}
+
+void TestEmailContentForm::plainAlternativePreferred()
+{
+    fill("Subject: alt\r\nContent-Type: multipart/alternative; boundary=A\r\n\r\n"
+         "--A\r\nContent-Type: text/plain\r\n\r\nplain version\r\n"
+         "--A\r\nContent-Type: text/html\r\n\r\n<p>html version</p>\r\n--A--\r\n");
+    QVERIFY(m_form->findChild<QPlainTextEdit *>("Memo1")->isVisible());
+    QCOMPARE(m_form->findChild<QPlainTextEdit *>("Memo1")->toPlainText(), QStringLiteral("plain version"));
+    QVERIFY(!m_form->findChild<SafeHtmlView *>("HtmlBody")->isVisible());
+}
+
+void TestEmailContentForm::linkClickAsksFirst()
+{
+    QList<QUrl> asked;
+    QList<QUrl> opened;
+    bool answer = false;
+    SafeHtmlView::setLinkHooks([&](QWidget *, const QUrl &url) { asked << url; return answer; },
+                               [&](const QUrl &url) { opened << url; });
+    SafeHtmlView view;
+    const QUrl web("https://example.com/a?b=1");
+    emit view.anchorClicked(web);
+    answer = true;
+    emit view.anchorClicked(web);
+    emit view.anchorClicked(QUrl("file:///etc/passwd"));
+    emit view.anchorClicked(QUrl("javascript:alert(1)"));
+    SafeHtmlView::setLinkHooks({}, {});
+    QCOMPARE(asked, (QList<QUrl>{web, web}));
+    QCOMPARE(opened, QList<QUrl>{web});
 }
 
 void TestEmailContentForm::dialogRequests_data()

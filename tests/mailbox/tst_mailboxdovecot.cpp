@@ -1,6 +1,8 @@
 #include "ErrorBox.h"
 #include "MailSettings.h"
 #include "ModuleState.h"
+#include "Pop3Client.h"
+#include "TlsTrust.h"
 #include "TDllForm1.h"
 #include "TEmailContentForm.h"
 
@@ -25,15 +27,32 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void checkRetrieveDeleteCheckAgain();
+    void overTls_data();
+    void overTls();
+    void untrustedCertificate();
+    void anotherClientDeletes();
 
 private:
+    void writeMailIni(const QByteArray &port, const QByteArray &security, const QString &caFile);
+    QStringList serverIds(Pop3Client::Security security = Pop3Client::Security::StartTls);
+    void setUpClient(Pop3Client &client, Pop3Client::Security security);
+    // Shows the form (which reads Mail.ini) and checks mail.
+    void checkMail(TDllForm1 &form);
     bool script(const QStringList &args, QByteArray *out = nullptr);
     QTreeWidget *list(TDllForm1 &form) const { return form.findChild<QTreeWidget *>("lvHeaders"); }
     QStringList subjects(TDllForm1 &form) const;
 
     QTemporaryDir m_dir;
     QString m_serverDir;
+    QString m_tlsDir;
+    QByteArray m_port;
+    QByteArray m_tlsPort;
+    QByteArray m_pop3sPort;
+    QString m_certificate;
+    QStringList m_errors;
+    QStringList m_rights{"1=BtnNew,", "2=BtnDelete,"};
     bool m_started = false;
+    bool m_tlsStarted = false;
 };
 
 bool TestMailboxDovecot::script(const QStringList &args, QByteArray *out)
@@ -56,19 +75,70 @@ void TestMailboxDovecot::initTestCase()
     // The server's own users must reach its folder.
     QVERIFY(QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther));
     m_serverDir = m_dir.filePath("server");
-    QByteArray port;
-    QVERIFY(script({"start", m_serverDir, "--user", "zaskar", "--password", "pa ss"}, &port));
+    QVERIFY(script({"start", m_serverDir, "--user", "zaskar", "--password", "pa ss"}, &m_port));
     m_started = true;
+    m_tlsDir = m_dir.filePath("tls");
+    QByteArray tlsLine;
+    QVERIFY(script({"start", m_tlsDir, "--user", "zaskar", "--password", "pa ss", "--tls"}, &tlsLine));
+    m_tlsStarted = true;
+    const QList<QByteArray> fields = tlsLine.split(' ');
+    QCOMPARE(fields.size(), 3);
+    m_tlsPort = fields[0];
+    m_pop3sPort = fields[1];
+    m_certificate = QString::fromLocal8Bit(fields[2]);
+    QVERIFY(QFile::exists(m_certificate));
+    writeMailIni(m_port, "none", QString());
+    MailSettings::setDirectory(m_dir.path());
+    ErrorBox::setPresenter([this](ErrorBox::Kind, const QString &, const QString &text) { m_errors << text; });
+    ModuleState::instance().store(nullptr, nullptr, TUserInfo{}, &m_rights, nullptr);
+}
+
+void TestMailboxDovecot::writeMailIni(const QByteArray &port, const QByteArray &security, const QString &caFile)
+{
     QFile ini(m_dir.filePath("Mail.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=zaskar\nServerPassword=pa ss\n");
-    ini.close();
-    MailSettings::setDirectory(m_dir.path());
+    ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=zaskar\nServerPassword=pa ss\n" +
+              "Security=" + security + "\nCAFile=" + caFile.toUtf8() + "\nReadTimeout=20\n");
+}
+
+void TestMailboxDovecot::checkMail(TDllForm1 &form)
+{
+    m_errors.clear();
+    form.show();
+    form.findChild<QAction *>("CheckMail")->trigger();
+}
+
+void TestMailboxDovecot::setUpClient(Pop3Client &client, Pop3Client::Security security)
+{
+    client.setHost(QStringLiteral("127.0.0.1"));
+    client.setPort((security == Pop3Client::Security::Ssl ? m_pop3sPort : m_tlsPort).toInt());
+    client.setUserName(QStringLiteral("zaskar"));
+    client.setPassword(QStringLiteral("pa ss"));
+    client.setSecurity(security);
+    client.setCaFile(m_certificate);
+}
+
+// The unique ids on the TLS server, oldest first, seen by a session of its own.
+QStringList TestMailboxDovecot::serverIds(Pop3Client::Security security)
+{
+    Pop3Client client;
+    setUpClient(client, security);
+    client.connectToServer();
+    if (!client.encrypted())
+        qFatal("the session to the TLS server is not encrypted");
+    QStringList ids;
+    for (const QByteArray &id : client.uniqueIds())
+        ids << QString::fromLatin1(id);
+    client.disconnectFromServer();
+    return ids;
 }
 
 void TestMailboxDovecot::cleanupTestCase()
 {
     MailSettings::setDirectory(QString());
+    ErrorBox::setPresenter({});
+    if (m_tlsStarted)
+        QVERIFY(script({"stop", m_tlsDir}));
     if (m_started)
         QVERIFY(script({"stop", m_serverDir}));
 }
@@ -83,10 +153,7 @@ QStringList TestMailboxDovecot::subjects(TDllForm1 &form) const
 
 void TestMailboxDovecot::checkRetrieveDeleteCheckAgain()
 {
-    QStringList errors;
-    ErrorBox::setPresenter([&](ErrorBox::Kind, const QString &, const QString &text) { errors << text; });
-    QStringList rights{"1=BtnNew,", "2=BtnDelete,"};
-    ModuleState::instance().store(nullptr, nullptr, TUserInfo{}, &rights, nullptr);
+    QStringList &errors = m_errors;
 
     TDllForm1 form;
     form.resize(1000, 500);
@@ -97,7 +164,7 @@ void TestMailboxDovecot::checkRetrieveDeleteCheckAgain()
     QCOMPARE(subjects(form), (QStringList{"Plain message", QString::fromUtf8("附件测试"),
                                           QString::fromUtf8("你好，世界"), QString::fromUtf8("中文主题测试")}));
     QCOMPARE(form.statusText(0), QStringLiteral("4"));
-    QCOMPARE(list(form)->topLevelItem(3)->text(1), QString::fromUtf8("张三<zhangsan@example.cn>"));
+    QCOMPARE(list(form)->topLevelItem(3)->text(1), QString::fromUtf8("张三 <zhangsan@example.cn>"));
 
     // Open the message with two attachments and save one of them.
     QStringList names;
@@ -136,7 +203,88 @@ void TestMailboxDovecot::checkRetrieveDeleteCheckAgain()
     QCOMPARE(subjects(form), (QStringList{"Plain message", QString::fromUtf8("附件测试"),
                                           QString::fromUtf8("你好，世界")}));
     QCOMPARE(form.statusText(0), QStringLiteral("3"));
-    ErrorBox::setPresenter({});
+}
+
+void TestMailboxDovecot::overTls_data()
+{
+    QTest::addColumn<QByteArray>("security");
+    QTest::newRow("ssl") << QByteArray("ssl");
+    QTest::newRow("starttls") << QByteArray("starttls");
+}
+
+// Check, retrieve and delete over TLS; the row's own message goes.
+void TestMailboxDovecot::overTls()
+{
+    QFETCH(QByteArray, security);
+    writeMailIni(security == "ssl" ? m_pop3sPort : m_tlsPort, security, m_certificate);
+    const QStringList before = serverIds();
+    QVERIFY(before.size() >= 2);
+
+    TDllForm1 form;
+    checkMail(form);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QCOMPARE(list(form)->topLevelItemCount(), before.size());
+    QCOMPARE(list(form)->topLevelItem(0)->text(4), before.last()); // the UIDL column, newest first
+
+    QString subject;
+    TDllForm1::setReaderHook([&](TEmailContentForm &reader) { subject = reader.findChild<QLabel *>("Subject")->text(); });
+    list(form)->setCurrentItem(list(form)->topLevelItem(0));
+    emit list(form)->itemDoubleClicked(list(form)->topLevelItem(0), 0);
+    TDllForm1::setReaderHook({});
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QCOMPARE(subject, list(form)->topLevelItem(0)->text(0));
+
+    form.findChild<QAction *>("Delete")->trigger();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QCOMPARE(serverIds(), before.mid(0, before.size() - 1));
+}
+
+void TestMailboxDovecot::untrustedCertificate()
+{
+    writeMailIni(m_pop3sPort, "ssl", QString());
+    TDllForm1 form;
+    checkMail(form);
+    QCOMPARE(m_errors.size(), 1);
+    const QString fingerprint = TlsTrust::sha256Fingerprint(TlsTrust::readCertificates(m_certificate).first());
+    QVERIFY2(m_errors[0].contains(fingerprint), qPrintable(m_errors[0]));
+    QVERIFY2(m_errors[0].contains("not trusted"), qPrintable(m_errors[0]));
+    QCOMPARE(list(form)->topLevelItemCount(), 0);
+}
+
+// Another session deletes the oldest message between the check and the
+// Delete: the row's own message is deleted, never its neighbour, and a row
+// whose message is gone deletes nothing.
+void TestMailboxDovecot::anotherClientDeletes()
+{
+    writeMailIni(m_tlsPort, "starttls", m_certificate);
+    const QStringList before = serverIds();
+    QVERIFY(before.size() >= 2);
+    TDllForm1 form;
+    checkMail(form);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    const int rows = list(form)->topLevelItemCount();
+
+    {
+        Pop3Client other;
+        setUpClient(other, Pop3Client::Security::StartTls);
+        other.connectToServer();
+        other.deleteMessage(1);
+        other.disconnectFromServer();
+    }
+    // Row 0 showed the newest message, whose number is now one less.
+    list(form)->setCurrentItem(list(form)->topLevelItem(0));
+    form.findChild<QAction *>("Delete")->trigger();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QCOMPARE(serverIds(), before.mid(1, before.size() - 2));
+
+    // The last row's message is the one the other session deleted.
+    list(form)->setCurrentItem(list(form)->topLevelItem(rows - 1));
+    form.findChild<QAction *>("Delete")->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(before.first()) && m_errors[0].contains("no longer on the server"),
+             qPrintable(m_errors[0]));
+    QCOMPARE(serverIds(), before.mid(1, before.size() - 2));
+    QVERIFY(form.messageNumber(rows - 1) != -1); // the row was not marked deleted
 }
 
 QTEST_MAIN(TestMailboxDovecot)

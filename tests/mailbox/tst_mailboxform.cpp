@@ -18,22 +18,36 @@ using namespace zaskar;
 
 namespace {
 
-const QByteArray Login = "S: +OK ready\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+const QByteArray Login = "S: +OK ready\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
 
-QByteArray headerReply(int n, const QByteArray &subject)
+// The headers of message n (as the check saw it) in reply to TOP at `number`.
+QByteArray headerReply(int n, const QByteArray &subject, int number = 0)
 {
-    return "C: TOP " + QByteArray::number(n) + " 0\nS: +OK\nS: From: Sender " + QByteArray::number(n) +
-           " <s" + QByteArray::number(n) + "@example.com>\nS: Subject: " + subject +
+    return "C: TOP " + QByteArray::number(number ? number : n) + " 0\nS: +OK\nS: From: Sender " +
+           QByteArray::number(n) + " <s" + QByteArray::number(n) + "@example.com>\nS: Subject: " + subject +
            "\nS: Date: Tue, 01 Dec 2026 08:30:15 +0000\nS: \nS: .\n";
 }
 
-// Check of the three-message mailbox: 1000, 1500 and 2500 octets.
-QByteArray threeMessageCheck()
+// The three-message mailbox: 1000, 1500 and 2500 octets.
+const QByteArray Subjects[] = {"first", "Second  one", "=?gb2312?B?1tDOxA==?= new  est"};
+const int Sizes[] = {1000, 1500, 2500};
+
+QByteArray threeMessageCheck(const QByteArray &login = Login, const QByteArray &uidl = QByteArray())
 {
-    return Login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" +
-           headerReply(3, "=?gb2312?B?1tDOxA==?= new  est") + "C: LIST 3\nS: +OK 3 2500\n" +
-           headerReply(2, "Second  one") + "C: LIST 2\nS: +OK 2 1500\n" +
-           headerReply(1, "first") + "C: LIST 1\nS: +OK 1 1000\n" + "C: QUIT\nS: +OK\n";
+    QByteArray t = login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" + uidl;
+    for (int n = 3; n >= 1; --n)
+        t += headerReply(n, Subjects[n - 1]) + "C: LIST " + QByteArray::number(n) + "\nS: +OK " +
+             QByteArray::number(n) + " " + QByteArray::number(Sizes[n - 1]) + "\n";
+    return t + "C: QUIT\nS: +OK\n";
+}
+
+// A server without UIDL: the message n of the check, now at `number` of
+// `count`, confirmed by its headers before it is retrieved or deleted.
+QByteArray confirmed(int n, int number, int count)
+{
+    return "C: STAT\nS: +OK " + QByteArray::number(count) + " 5000\nC: LIST " + QByteArray::number(number) +
+           "\nS: +OK " + QByteArray::number(number) + " " + QByteArray::number(Sizes[n - 1]) + "\n" +
+           headerReply(n, Subjects[n - 1], number);
 }
 
 // Records every text the status panel is painted with.
@@ -76,10 +90,24 @@ private slots:
     void retrieveAndDelete();
     void droppedIdleConnectionIsNoError();
     void noSelectionDoesNotConnect();
+    void badSettings_data();
+    void badSettings();
+    void silentServerTimesOut();
+    void waitsEnd_data();
+    void waitsEnd();
+    void rowsFoundByUniqueId();
+    void uidlDisagreeingWithStat();
+    void changedMessageIsNotDeleted();
+    void keyboard();
+    void pipelinedCheck();
+    void pipelinedCheckInBatches();
+    void pipelinedRefusalIsDrained();
 
 private:
     void writeSettings(const QByteArray &text);
-    void createForm(quint16 port);
+    void createForm(quint16 port, const QByteArray &extra = QByteArray());
+    // Runs `act` once the status panel shows `text` (polled while the form waits).
+    void whenStatus(const QString &text, std::function<void()> act);
     void check(FakePop3Server &server);
     QTreeWidget *list() const { return m_form->findChild<QTreeWidget *>("lvHeaders"); }
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(name); }
@@ -122,10 +150,10 @@ void TestMailboxForm::writeSettings(const QByteArray &text)
     f.write(text);
 }
 
-void TestMailboxForm::createForm(quint16 port)
+void TestMailboxForm::createForm(quint16 port, const QByteArray &extra)
 {
     writeSettings("[POP3]\nservername=127.0.0.1\nServerPort=" + QByteArray::number(port) +
-                  "\nServerUser=joe\nServerPassword=secret\n");
+                  "\nServerUser=joe\nServerPassword=secret\n" + extra);
     m_form = std::make_unique<TDllForm1>();
     m_form->resize(1000, 500);
     m_form->show();
@@ -213,7 +241,9 @@ void TestMailboxForm::toolbarAndActions()
     QTest::mouseClick(btnNew, Qt::LeftButton);
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors[0].startsWith("Cannot connect to the POP3 server 127.0.0.1:1: "), qPrintable(m_errors[0]));
-    QCOMPARE(m_form->statusText(1), QStringLiteral("Connecting...."));
+    // Not a stale "Connecting....": the error in short.
+    QVERIFY2(m_form->statusText(1).startsWith("Cannot connect to the POP3 server 127.0.0.1:1: "),
+             qPrintable(m_form->statusText(1)));
 }
 
 void TestMailboxForm::checkThreeMessages()
@@ -240,7 +270,8 @@ void TestMailboxForm::checkThreeMessages()
     QCOMPARE(recorder.texts.last(), QStringLiteral("Mail takes up 4K on the server"));
 
     QCOMPARE(list()->topLevelItemCount(), 3);
-    QCOMPARE(list()->topLevelItem(0)->text(0), QString::fromUtf8("中文newest"));
+    // The message layer decodes the word and keeps the spaces after it.
+    QCOMPARE(list()->topLevelItem(0)->text(0), QString::fromUtf8("中文 new  est"));
     QCOMPARE(list()->topLevelItem(1)->text(0), QStringLiteral("Second  one"));
     QCOMPARE(list()->topLevelItem(2)->text(0), QStringLiteral("first"));
     QCOMPARE(list()->topLevelItem(0)->text(1), QStringLiteral("Sender 3 <s3@example.com>"));
@@ -273,11 +304,11 @@ void TestMailboxForm::emptyMailbox()
 
 void TestMailboxForm::loginRefused()
 {
-    FakePop3Server server("S: +OK\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n");
+    FakePop3Server server("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n");
     createForm(server.start());
     check(server);
     QCOMPARE(m_errors, QStringList{"[AUTH] Authentication failed."});
-    QCOMPARE(m_form->statusText(1), QStringLiteral("Connecting...."));
+    QCOMPARE(m_form->statusText(1), QStringLiteral("[AUTH] Authentication failed."));
     QVERIFY(action("CheckMail")->isEnabled());
 }
 
@@ -322,11 +353,12 @@ void TestMailboxForm::retrieveAndDelete()
         "S: From: a@example.com\nS: Subject: =?gb2312?B?1tDOxA==?=\nS: \nS: ..body\nS: .\n";
     FakePop3Server server(threeMessageCheck() +
                           // Double click on row 0 retrieves message 3 and leaves the connection open.
-                          "ACCEPT\n" + Login + "C: RETR 3\nS: +OK\n" + message +
+                          "ACCEPT\n" + Login + confirmed(3, 3, 3) + "C: RETR 3\nS: +OK\n" + message +
                           // Delete on row 2: the open connection is closed first.
-                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n" +
+                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + confirmed(1, 1, 3) +
+                          "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n" +
                           // Row 0 is now message 2 on the server.
-                          "ACCEPT\n" + Login + "C: RETR 2\nS: +OK\n" + message);
+                          "ACCEPT\n" + Login + confirmed(3, 2, 2) + "C: RETR 2\nS: +OK\n" + message);
     createForm(server.start());
     action("CheckMail")->trigger();
     const QString counts = m_form->statusText(1);
@@ -365,10 +397,11 @@ void TestMailboxForm::droppedIdleConnectionIsNoError()
 {
     // The server drops the connection a retrieval left open; the next action
     // opens a new one without a complaint.
+    const QByteArray confirm = "C: STAT\nS: +OK 1 50\nC: LIST 1\nS: +OK 1 50\n" + headerReply(1, "only");
     FakePop3Server server(Login + "C: STAT\nS: +OK 1 50\nC: LIST\nS: +OK\nS: 1 50\nS: .\n" + headerReply(1, "only") +
                           "C: LIST 1\nS: +OK 1 50\nC: QUIT\nS: +OK\n" +
-                          "ACCEPT\n" + Login + "C: RETR 1\nS: +OK\nS: Subject: only\nS: \nS: body\nS: .\nCLOSE\n" +
-                          "ACCEPT\n" + Login + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
+                          "ACCEPT\n" + Login + confirm + "C: RETR 1\nS: +OK\nS: Subject: only\nS: \nS: body\nS: .\nCLOSE\n" +
+                          "ACCEPT\n" + Login + confirm + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
     createForm(server.start());
     action("CheckMail")->trigger();
     select(0);
@@ -391,6 +424,285 @@ void TestMailboxForm::noSelectionDoesNotConnect()
     QVERIFY(!listener.waitForNewConnection(200));
     QVERIFY(m_errors.isEmpty());
     QVERIFY(m_readerSubjects.isEmpty());
+}
+
+void TestMailboxForm::whenStatus(const QString &text, std::function<void()> act)
+{
+    auto *poll = new QTimer(m_form.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, text, act] {
+        if (m_form->statusText(1) == text) {
+            poll->stop();
+            act();
+        }
+    });
+    poll->start(5);
+}
+
+void TestMailboxForm::badSettings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("port too large") << QByteArray("ServerPort=108367\n") << "The POP3 port 108367 is outside 1 to 65535";
+    QTest::newRow("port zero") << QByteArray("ServerPort=0\n") << "The POP3 port 0 is outside 1 to 65535";
+    QTest::newRow("unknown security") << QByteArray("Security=tls\n") << "Security=tls in Mail.ini is not one of";
+    QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n") << "ReadTimeout=-5 in Mail.ini is negative";
+    QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n") << "nowhere.pem cannot be read";
+}
+
+// Settings that cannot work are refused before anything is sent.
+void TestMailboxForm::badSettings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, error);
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = ini.contains("ServerPort") ? QByteArray() : "ServerPort=" + QByteArray::number(listener.serverPort()) + "\n";
+    writeSettings("[Pop3]\nServerName=127.0.0.1\n" + port + ini);
+    m_form = std::make_unique<TDllForm1>();
+    m_form->show();
+    action("CheckMail")->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains(error), qPrintable(m_errors[0]));
+    QVERIFY2(m_form->statusText(1).contains(error), qPrintable(m_form->statusText(1)));
+    QVERIFY(!listener.waitForNewConnection(100));
+}
+
+void TestMailboxForm::silentServerTimesOut()
+{
+    FakePop3Server server(Login + "C: STAT\n");
+    createForm(server.start(), "ReadTimeout=1\n");
+    QElapsedTimer timer;
+    timer.start();
+    check(server);
+    QVERIFY(timer.elapsed() < 5000);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains("did not answer within 1 s (waiting for the reply to STAT)"), qPrintable(m_errors[0]));
+    QVERIFY(!server.received().contains("QUIT"));
+    QVERIFY(action("CheckMail")->isEnabled());
+    QVERIFY(!m_form->findChild<QToolButton *>("BtnCancel")->isVisible());
+}
+
+// A wait without limit (ReadTimeout=0) ends at once by the Cancel button,
+// by Esc or by closing the window (a termination signal closes the windows);
+// rows fetched so far stay and no QUIT goes out.
+void TestMailboxForm::waitsEnd_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "button";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("window closed") << "close";
+}
+
+void TestMailboxForm::waitsEnd()
+{
+    QFETCH(QString, how);
+    FakePop3Server server(Login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" +
+                          headerReply(3, "kept") + "C: LIST 3\nS: +OK 3 2500\nC: TOP 2 0\n");
+    createForm(server.start(), "ReadTimeout=0\n");
+    auto *cancel = m_form->findChild<QToolButton *>("BtnCancel");
+    QVERIFY(!cancel->isVisible());
+    bool busyAtCancel = false;
+    whenStatus(QStringLiteral("Messsage 2 of 3"), [&] {
+        // Let the request go out, then end the wait.
+        QTimer::singleShot(100, m_form.get(), [&] {
+            busyAtCancel = m_form->property(EntryPoints::BusyProperty).toBool() && cancel->isVisible();
+            if (how == QLatin1String("button"))
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(list(), Qt::Key_Escape);
+            else
+                m_form->close();
+        });
+    });
+    QElapsedTimer timer;
+    timer.start();
+    action("CheckMail")->trigger();
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(busyAtCancel);
+    QVERIFY2(m_form->statusText(1).startsWith("Cancelled"), qPrintable(m_form->statusText(1)));
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("kept"));
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(!m_form->property(EntryPoints::BusyProperty).toBool());
+    QVERIFY(action("CheckMail")->isEnabled());
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+    QVERIFY(!server.received().contains("QUIT"));
+}
+
+// With UIDL the rows carry the unique ids; Retrieve and Delete act on the
+// message of the row's id whatever its number is now, and a message that is
+// gone changes nothing on the server.
+void TestMailboxForm::rowsFoundByUniqueId()
+{
+    const QByteArray login = "S: +OK ready\nC: CAPA\nS: +OK\nS: TOP\nS: UIDL\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+    const QByteArray message = "S: +OK\nS: Subject: second\nS: \nS: body\nS: .\n";
+    FakePop3Server server(threeMessageCheck(login, "C: UIDL\nS: +OK\nS: 1 u-1\nS: 2 u-2\nS: 3 u-3\nS: .\n") +
+                          // Another client deleted message 1: the row of u-2 is now message 1.
+                          "ACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\nC: LIST 1\nS: +OK 1 1500\n" +
+                          "C: RETR 1\nS: +OK\n" + message +
+                          "C: QUIT\nS: +OK\nACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\n" +
+                          "C: LIST 2\nS: +OK 2 2500\nC: DELE 2\nS: +OK\nC: QUIT\nS: +OK\n" +
+                          // The row of u-1: gone, so nothing is deleted.
+                          "ACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: .\n");
+    createForm(server.start());
+    action("CheckMail")->trigger();
+    QCOMPARE(list()->topLevelItem(0)->text(4), QStringLiteral("u-3"));
+    QCOMPARE(list()->topLevelItem(2)->text(4), QStringLiteral("u-1"));
+
+    select(1);
+    action("Retrieve")->trigger();
+    QCOMPARE(m_readerSubjects, QStringList{"second"});
+    QCOMPARE(m_form->statusText(0), QStringLiteral("u-2"));
+    select(0);
+    action("Delete")->trigger();
+    QCOMPARE(m_form->messageNumber(0), -1);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+
+    select(2);
+    action("Delete")->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].contains("\"u-1\" is no longer on the server"), qPrintable(m_errors[0]));
+    QVERIFY(m_form->messageNumber(2) != -1);
+    m_form.reset();
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+// A UIDL list that does not match STAT is no identity: the rows are
+// confirmed by their headers, as on a server without UIDL.
+void TestMailboxForm::uidlDisagreeingWithStat()
+{
+    const QByteArray login = "S: +OK\nC: CAPA\nS: +OK\nS: UIDL\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+    FakePop3Server server(threeMessageCheck(login, "C: UIDL\nS: +OK\nS: 1 u-1\nS: 3 u-3\nS: .\n"));
+    createForm(server.start());
+    check(server);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(list()->topLevelItem(r)->text(4), QStringLiteral("n/a"));
+    QVERIFY(m_errors.isEmpty());
+}
+
+// Without UIDL a row is confirmed by its headers: a different message at
+// its number, or a number beyond the count, is refused without DELE.
+void TestMailboxForm::changedMessageIsNotDeleted()
+{
+    FakePop3Server server(threeMessageCheck() +
+                          // Message 1 is now another one (same size, another sender).
+                          "ACCEPT\n" + Login + "C: STAT\nS: +OK 3 5000\nC: LIST 1\nS: +OK 1 1000\n" +
+                          headerReply(2, Subjects[0], 1) +
+                          // Message 3 no longer exists.
+                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + "C: STAT\nS: +OK 2 2500\n");
+    createForm(server.start());
+    action("CheckMail")->trigger();
+    select(2);
+    action("Delete")->trigger();
+    select(0);
+    action("Delete")->trigger();
+    QCOMPARE(m_errors.size(), 2);
+    for (const QString &e : m_errors)
+        QVERIFY2(e.contains("cannot be found safely; nothing was changed"), qPrintable(e));
+    QCOMPARE(m_form->messageNumber(0), 3);
+    QCOMPARE(m_form->messageNumber(2), 1);
+    m_form.reset();
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+// Enter opens the selected message as a double click does; the Delete key
+// deletes it only where the rights list shows the Delete button.
+void TestMailboxForm::keyboard()
+{
+    const QByteArray check = Login + "C: STAT\nS: +OK 1 1000\nC: LIST\nS: +OK\nS: 1 1000\nS: .\n" +
+                             headerReply(1, Subjects[0]) + "C: LIST 1\nS: +OK 1 1000\nC: QUIT\nS: +OK\n";
+    FakePop3Server server(check + "ACCEPT\n" + Login + confirmed(1, 1, 1) + "C: RETR 1\nS: +OK\nS: Subject: one\nS: \nS: .\n" +
+                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + confirmed(1, 1, 1) + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
+    m_rights = QStringList{"1=BtnNew,"};
+    createForm(server.start());
+    action("CheckMail")->trigger();
+    select(0);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Return);
+    QCOMPARE(m_readerSubjects, QStringList{"one"});
+    QTest::keyClick(list(), Qt::Key_Delete); // not granted: nothing happens
+    QCOMPARE(m_form->messageNumber(0), 1);
+
+    m_rights = QStringList{"1=BtnNew,", "2=BtnDelete,"};
+    m_form->hide();
+    m_form->show(); // the rights are applied when the form is shown
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(m_form->messageNumber(0), -1);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+namespace {
+
+const QByteArray PipeliningLogin =
+    "S: +OK\nC: CAPA\nS: +OK\nS: TOP\nS: PIPELINING\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+
+QByteArray headerRequest(int n)
+{
+    return "C: TOP " + QByteArray::number(n) + " 0\nC: LIST " + QByteArray::number(n) + "\n";
+}
+
+QByteArray headerAnswer(int n, const QByteArray &subject)
+{
+    return "S: +OK\nS: Subject: " + subject + "\nS: \nS: .\nS: +OK " + QByteArray::number(n) + " 100\n";
+}
+
+} // namespace
+
+// The server announces PIPELINING: the header requests go out before the
+// first reply is read (the fake answers only once it has all of them), and
+// the status is still painted for every message.
+void TestMailboxForm::pipelinedCheck()
+{
+    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3) +
+                          headerRequest(2) + headerRequest(1) + headerAnswer(3, "three") + headerAnswer(2, "two") +
+                          headerAnswer(1, "one") + "C: QUIT\nS: +OK\n");
+    createForm(server.start());
+    PaintRecorder recorder;
+    m_form->findChild<QLabel *>("StatusPanel1")->installEventFilter(&recorder);
+    check(server);
+    for (const char *text : {"Messsage 3 of 3", "Messsage 2 of 3", "Messsage 1 of 3"})
+        QVERIFY2(recorder.texts.contains(text), qPrintable(recorder.texts.join(" | ")));
+    QCOMPARE(list()->topLevelItemCount(), 3);
+    QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("three"));
+    QCOMPARE(list()->topLevelItem(2)->text(0), QStringLiteral("one"));
+    QCOMPARE(list()->topLevelItem(2)->text(3), QStringLiteral("100"));
+    QVERIFY(m_errors.isEmpty());
+}
+
+// More messages than one batch: every message is asked for once, in order,
+// and every reply lands on its own row.
+void TestMailboxForm::pipelinedCheckInBatches()
+{
+    const int count = 3 * Pop3Client::PipelineDepth + 5;
+    QByteArray t = PipeliningLogin + "C: STAT\nS: +OK " + QByteArray::number(count) + " 0\nC: LIST\nS: +OK\nS: .\n";
+    for (int n = count; n >= 1; --n)
+        t += headerRequest(n) + headerAnswer(n, "subject " + QByteArray::number(n));
+    FakePop3Server server(t + "C: QUIT\nS: +OK\n");
+    createForm(server.start());
+    check(server);
+    QCOMPARE(list()->topLevelItemCount(), count);
+    for (int row = 0; row < count; ++row)
+        QCOMPARE(list()->topLevelItem(row)->text(0), QStringLiteral("subject %1").arg(count - row));
+}
+
+// A refused TOP ends the loop; the replies still due are read before QUIT.
+void TestMailboxForm::pipelinedRefusalIsDrained()
+{
+    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3) +
+                          headerRequest(2) + headerRequest(1) + headerAnswer(3, "three") +
+                          "S: -ERR message 2 is gone\nS: -ERR no such message\n" + headerAnswer(1, "one") +
+                          "C: QUIT\nS: +OK\n");
+    createForm(server.start());
+    check(server);
+    QCOMPARE(m_form->statusText(1), QStringLiteral("message 2 is gone"));
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    QVERIFY(m_errors.isEmpty());
 }
 
 QTEST_MAIN(TestMailboxForm)

@@ -9,6 +9,8 @@ namespace {
 
 const QByteArray Login =
     "S: +OK ready\n"
+    "C: CAPA\n"
+    "S: -ERR unknown command\n"
     "C: USER joe\n"
     "S: +OK\n"
     "C: PASS secret\n"
@@ -48,6 +50,15 @@ private slots:
     void faultsDropTheConnection_data();
     void faultsDropTheConnection();
     void connectErrors();
+    void tlsAgainstPlainServer_data();
+    void tlsAgainstPlainServer();
+    void startTlsNeedsStls_data();
+    void startTlsNeedsStls();
+    void boundedReplies_data();
+    void boundedReplies();
+    void silentServer_data();
+    void silentServer();
+    void uniqueIds();
 };
 
 void TestPop3Client::checkExchange()
@@ -109,10 +120,10 @@ void TestPop3Client::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("stillConnected");
     QTest::newRow("greeting") << QByteArray("S: -ERR too busy\n") << "too busy" << false;
-    QTest::newRow("user") << QByteArray("S: +OK\nC: USER joe\nS: -ERR no such user\n") << "no such user" << false;
-    QTest::newRow("password") << QByteArray("S: +OK\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n")
+    QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n") << "no such user" << false;
+    QTest::newRow("password") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n")
                               << "[AUTH] Authentication failed." << false;
-    QTest::newRow("bare -ERR") << QByteArray("S: +OK\nC: USER joe\nS: -ERR\n")
+    QTest::newRow("bare -ERR") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR\n")
                                << "The POP3 server refused the command (-ERR)." << false;
     QTest::newRow("retrieve") << Login + "C: RETR 9\nS: -ERR no such message\n" << "no such message" << true;
     QTest::newRow("delete") << Login + "C: DELE 9\nS: -ERR no such message\n" << "no such message" << true;
@@ -225,6 +236,155 @@ void TestPop3Client::connectErrors()
     QCOMPARE(errorOf([&] { client.connectToServer(); }), QStringLiteral("No POP3 server is configured."));
     QCOMPARE(errorOf([&] { client.messageCount(); }), QStringLiteral("Not connected to the POP3 server."));
     client.disconnectFromServer(); // no connection: nothing happens
+}
+
+// "ssl" pointed at a plain-text port: a server that greets in plain text
+// fails the handshake, a silent one ends it after ReadTimeout.
+void TestPop3Client::tlsAgainstPlainServer_data()
+{
+    QTest::addColumn<QByteArray>("transcript");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("plain greeting") << QByteArray("S: +OK ready\n") << "The secure connection to the POP3 server 127.0.0.1:%1 failed.";
+    QTest::newRow("silent") << QByteArray() << "The secure connection to the POP3 server 127.0.0.1:%1 was not set up within 1 s.";
+}
+
+void TestPop3Client::tlsAgainstPlainServer()
+{
+    QFETCH(QByteArray, transcript);
+    QFETCH(QString, message);
+    // The silent server takes the connection and never reads or answers.
+    QTcpServer silent;
+    FakePop3Server server(transcript);
+    Pop3Client client;
+    if (transcript.isEmpty()) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        setUp(client, silent.serverPort());
+    } else {
+        setUp(client, server.start());
+    }
+    client.setSecurity(Pop3Client::Security::Ssl);
+    client.setReadTimeout(1);
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = errorOf([&] { client.connectToServer(); });
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY2(error.startsWith(message.arg(client.port())), qPrintable(error));
+    QVERIFY(!client.connected());
+    if (transcript.isEmpty())
+        return;
+    QVERIFY(server.finish());
+    // Nothing but the handshake went out: no USER, no password.
+    for (const QByteArray &line : server.received())
+        QVERIFY2(!line.contains("USER") && !line.contains("PASS"), line.constData());
+}
+
+// With "starttls" the password never goes out unless STLS was offered.
+void TestPop3Client::startTlsNeedsStls_data()
+{
+    QTest::addColumn<QByteArray>("capa");
+    QTest::newRow("no CAPA") << QByteArray("S: -ERR unknown command\n");
+    QTest::newRow("no STLS") << QByteArray("S: +OK\nS: UIDL\nS: USER\nS: .\n");
+}
+
+void TestPop3Client::startTlsNeedsStls()
+{
+    QFETCH(QByteArray, capa);
+    FakePop3Server server("S: +OK ready\nC: CAPA\n" + capa);
+    Pop3Client client;
+    setUp(client, server.start());
+    client.setSecurity(Pop3Client::Security::StartTls);
+    const QString error = errorOf([&] { client.connectToServer(); });
+    QVERIFY2(error.contains("does not offer STLS"), qPrintable(error));
+    QVERIFY(!client.connected());
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+}
+
+void TestPop3Client::boundedReplies_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QByteArray endless;
+    while (endless.size() <= Pop3Client::MaxHeaderBytes)
+        endless += "X-Filler: " + QByteArray(100, 'f') + "\r\n";
+    QTest::newRow("TOP that never ends") << QByteArray("TOP 1 0") << "+OK\r\n" + endless
+                                         << "more than 1048576 bytes in reply to TOP 1 0";
+    // LIST said 100 octets: the bound is 100 + 12 + 64 KiB.
+    QTest::newRow("RETR beyond its size") << QByteArray("RETR 1") << "+OK\r\n" + QByteArray(70000, 'r').replace(60000, 2, "\r\n")
+                                          << "in reply to RETR 1";
+}
+
+void TestPop3Client::boundedReplies()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    FakePop3Server server(Login + "C: " + command + "\n");
+    server.replyRaw(reply + "\r\n");
+    Pop3Client client;
+    setUp(client, server.start());
+    client.connectToServer();
+    const QString error = errorOf([&] { command == "RETR 1" ? void(client.retrieve(1, 100)) : void(client.headers(1)); });
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(!client.connected());
+    QVERIFY(server.finish());
+    QVERIFY2(server.failures().isEmpty(), qPrintable(server.problems()));
+}
+
+// A server that goes silent: the wait ends after ReadTimeout, the message
+// names the command, and no QUIT goes out (nothing may be deleted).
+void TestPop3Client::silentServer_data()
+{
+    QTest::addColumn<QByteArray>("transcript");
+    QTest::addColumn<QString>("waitingFor");
+    QTest::newRow("no greeting") << QByteArray() << "waiting for the greeting";
+    QTest::newRow("after the greeting") << QByteArray("S: +OK\nC: CAPA\n") << "the reply to CAPA";
+    QTest::newRow("in the middle of LIST") << Login + "C: LIST\nS: +OK\nS: 1 100\n" << "the reply to LIST";
+    QTest::newRow("in the middle of TOP") << Login + "C: TOP 1 0\nS: +OK\nS: Subject: x\n" << "the reply to TOP 1 0";
+}
+
+void TestPop3Client::silentServer()
+{
+    QFETCH(QByteArray, transcript);
+    QFETCH(QString, waitingFor);
+    FakePop3Server server(transcript);
+    Pop3Client client;
+    setUp(client, server.start());
+    client.setReadTimeout(1);
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = errorOf([&] {
+        client.connectToServer();
+        if (transcript.contains("LIST"))
+            client.mailboxSize();
+        else
+            client.headers(1);
+    });
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1 did not answer within 1 s").arg(client.port())) &&
+                 error.contains(waitingFor),
+             qPrintable(error));
+    QVERIFY(!client.connected());
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+    QVERIFY(!server.received().contains("QUIT"));
+}
+
+void TestPop3Client::uniqueIds()
+{
+    FakePop3Server server(Login +
+        "C: UIDL\nS: +OK\nS: 1 aa\nS: 2 b.b\nS: .\n"
+        "C: UIDL\nS: +OK\nS: 1 aa\nS: 1 bb\nS: .\n");
+    Pop3Client client;
+    setUp(client, server.start());
+    client.connectToServer();
+    QCOMPARE(client.uniqueIds(), (QMap<int, QByteArray>{{1, "aa"}, {2, "b.b"}}));
+    const QString error = errorOf([&] { client.uniqueIds(); });
+    QVERIFY2(error.contains("unreadable UIDL line: 1 bb"), qPrintable(error));
+    client.setHost(QString());
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
 }
 
 QTEST_GUILESS_MAIN(TestPop3Client)

@@ -1,10 +1,12 @@
 #include "ErrorBox.h"
+#include "HTTPRIO.h"
 #include "IniFile.h"
 #include "ModuleHost.h"
 #include "ProgramStart.h"
 #include "ServerProcess.h"
 #include "TDM.h"
 #include "TRzToolbar.h"
+#include "TestCertificate.h"
 #include "TmainForm.h"
 #include "ui_TmainForm.h"
 
@@ -13,9 +15,11 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-// Brastel end to end: the reference server, the reference login plug-in
-// signing the demo user in unattended, the real start-up, the tree, and the
-// mailbox module opened from the tree into the host panel.
+// Brastel end to end, as the demo runs it: the reference server over HTTPS
+// with a certificate made here and trusted through "CAFile", the reference
+// login plug-in signing the demo user in unattended, the real start-up, the
+// tree, the mailbox module opened from the tree into the host panel, and
+// ITremlinSvr through mainHTTPRIO.
 class TestBrastel : public QObject
 {
     Q_OBJECT
@@ -33,17 +37,21 @@ void TestBrastel::startUpToMailbox()
 {
     QStringList errors;
     ErrorBox::setPresenter([&](ErrorBox::Kind, const QString &, const QString &text) { errors << text; });
-    ServerProcess server;
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
-
     // A program directory of its own, laid out as build/bin.
     QTemporaryDir dir;
+    TestCertificate certificate;
+    QVERIFY2(certificate.make(dir.path(), QStringLiteral("server")), qPrintable(certificate.errorString()));
+    ServerProcess server(-1, certificate.serverArguments());
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(server.baseUrl().startsWith(QLatin1String("https://")));
+
     const QString bin = QStringLiteral(TREMLIN_BIN_DIR);
     QVERIFY(QFile::link(bin + QStringLiteral("/Login.so"), dir.filePath(QStringLiteral("Login.so"))));
     QVERIFY(QFile::link(bin + QStringLiteral("/Modules"), dir.filePath(QStringLiteral("Modules"))));
     QVERIFY(QFile::copy(bin + QStringLiteral("/CLINFO.DB"), dir.filePath(QStringLiteral("CLINFO.DB"))));
     TIniFile ini(dir.filePath(QStringLiteral("Config.ini")));
     ini.writeString(QStringLiteral("Server"), QStringLiteral("url"), server.baseUrl());
+    ini.writeString(QStringLiteral("Server"), QStringLiteral("CAFile"), certificate.certificateFile());
     qputenv("TREMLIN_LOGIN_USER", "demo");
     qputenv("TREMLIN_LOGIN_PASSWORD", "demo");
 
@@ -106,6 +114,11 @@ void TestBrastel::startUpToMailbox()
     QTRY_VERIFY(!first);
     QVERIFY(host->hostedForm());
     QCOMPARE(host->hostedForm()->parentWidget(), ui->pShowForm);
+
+    // The invoker modules receive reaches ITremlinSvr over the same trust.
+    QString name = QStringLiteral("brastel.txt");
+    QVERIFY(dm.mainHTTPRIO->UpFile(QStringLiteral("dHJlbWxpbg=="), QString(), name));
+    QVERIFY(QFile::exists(server.uploadsDir() + QStringLiteral("/brastel.txt")));
 
     // Closing releases the module and stores the collapsed pane.
     QVERIFY(form->close());

@@ -26,20 +26,21 @@ private slots:
         QTest::addColumn<QString>("dbPassword");
         QTest::addColumn<int>("navWidth");
         QTest::addColumn<int>("navFongSize");
+        QTest::addColumn<int>("maxReplyMB");
 
         QTest::newRow("no Config.ini")
             << QByteArray() << "http://127.0.0.1:8181/tremlinSvr.dll/soap/ISoapDM"
-            << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr" << "<dir>CLINFO.DB" << "quillbark" << 230 << 25;
+            << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr" << "<dir>CLINFO.DB" << "quillbark" << 230 << 25 << 256;
         QTest::newRow("url with trailing separator, keys in other case")
-            << QByteArray("[SERVER]\nURL=http://srv:9000/\n[local]\nnavwidth=0\nNAVFONGSIZE=12\n")
+            << QByteArray("[SERVER]\nURL=http://srv:9000/\nmaxreplymb=1024\n[local]\nnavwidth=0\nNAVFONGSIZE=12\n")
             << "http://srv:9000//tremlinSvr.dll/soap/ISoapDM" << "http://srv:9000//tremlinsvr.dll/wsdl/ITremlinSvr"
-            << "<dir>CLINFO.DB" << "quillbark" << 0 << 12;
+            << "<dir>CLINFO.DB" << "quillbark" << 0 << 12 << 1024;
         QTest::newRow("bare file name, own paths and password")
-            << QByteArray("[Server]\nurl=https://a.example\nfsvr=/s\nwsdl=/w?x\n[Local]\nfile=my.db\npwd=secret\n")
-            << "https://a.example/s" << "https://a.example/w?x" << "my.db" << "secret" << 230 << 25;
+            << QByteArray("[Server]\nurl=https://a.example\nfsvr=/s\nwsdl=/w?x\nMaxReplyMB=-5\n[Local]\nfile=my.db\npwd=secret\n")
+            << "https://a.example/s" << "https://a.example/w?x" << "my.db" << "secret" << 230 << 25 << 256;
         QTest::newRow("integers that are not numbers")
-            << QByteArray("[Local]\nNavWidth=wide\nNavFongSize=12px\n") << "http://127.0.0.1:8181/tremlinSvr.dll/soap/ISoapDM"
-            << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr" << "<dir>CLINFO.DB" << "quillbark" << 230 << 25;
+            << QByteArray("[Local]\nNavWidth=wide\nNavFongSize=12px\n[Server]\nMaxReplyMB=lots\n") << "http://127.0.0.1:8181/tremlinSvr.dll/soap/ISoapDM"
+            << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr" << "<dir>CLINFO.DB" << "quillbark" << 230 << 25 << 256;
     }
 
     void readsConfig()
@@ -51,6 +52,7 @@ private slots:
         QFETCH(QString, dbPassword);
         QFETCH(int, navWidth);
         QFETCH(int, navFongSize);
+        QFETCH(int, maxReplyMB);
 
         QTemporaryDir dir;
         const QString programDir = dir.path() + "/";
@@ -76,6 +78,8 @@ private slots:
         QCOMPARE(dm.navWidth(), navWidth);
         QCOMPARE(dm.navFongSize(), navFongSize);
         QVERIFY(soapUrl.startsWith(dm.url()));
+        QCOMPARE(dm.SoapConn->maxReplySize(), qint64(maxReplyMB) << 20);
+        QCOMPARE(dm.ThreadConn->maxReplySize(), qint64(maxReplyMB) << 20);
     }
 
     void componentsAreWiredAsTheShellNeedsThem()

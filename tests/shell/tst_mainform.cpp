@@ -36,6 +36,7 @@ private slots:
     void paneFromSettings();
     void closeWritesNavWidth();
     void closeWaitsForABusyModule();
+    void hostedFormFollowsThePanel();
     void dragByTopBar();
     void welcomeText();
     void barShownOnlyWithButtons_data();
@@ -257,6 +258,36 @@ void TestMainForm::closeWaitsForABusyModule()
     module->setProperty(EntryPoints::BusyProperty, false);
     QTRY_VERIFY(!f->isVisible());
     QVERIFY(!f->host() || !f->host()->holdsLibrary());
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestMainForm::hostedFormFollowsThePanel()
+{
+    QVERIFY(QFile::link(QStringLiteral(TREMLIN_TEST_BIN_DIR "/Modules"), m_dir->filePath(QStringLiteral("Modules"))));
+    TmainForm *f = makeForm();
+    QWidget *panel = f->form()->pShowForm;
+    f->host()->CreateModuleForm(QStringLiteral("Modules\\RecordingModule.dll"));
+    QPointer<QWidget> module = f->host()->hostedForm();
+    QVERIFY(module);
+    QCOMPARE(module->size(), panel->size() / 2); // as the module made it; opening does not fit
+
+    // F3: the panel grows by the top bar's height.
+    const QSize before = panel->size();
+    QTest::keyClick(f->windowHandle(), Qt::Key_F3);
+    QTRY_COMPARE(panel->height(), before.height() + 41);
+    QCOMPARE(module->size(), panel->size());
+    QTest::keyClick(f->windowHandle(), Qt::Key_F3);
+    QTRY_COMPARE(panel->size(), before);
+    QCOMPARE(module->size(), panel->size());
+
+    // The window: smaller, then maximised.
+    f->resize(640, 480);
+    QTRY_VERIFY(panel->width() < before.width());
+    QCOMPARE(module->size(), panel->size());
+    const QSize small = panel->size();
+    f->showMaximized();
+    QTRY_VERIFY(panel->height() > small.height()); // the offscreen screen is narrower than the window's minimum
+    QCOMPARE(module->size(), panel->size());
     QVERIFY(m_errors.isEmpty());
 }
 

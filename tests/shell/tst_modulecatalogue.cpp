@@ -303,10 +303,11 @@ void TestModuleCatalogue::failuresKeepWhatWasBuilt_data()
     QTest::newRow("parent not granted") << childFirst << "xx1,xx5" << "fid 4" << "Top@0#1" << 2;
     const QVector<Row> badIcon{{1, "Top", "", 0, 0}, {2, "Bad", "", 0, 3, 0, QByteArray("GIF89a not a bitmap")},
                                {3, "After", "", 0, 0}};
-    QTest::newRow("icon not a bitmap") << badIcon << "xx1,xx3" << "id 2 (\"Bad\"): The icon is not a bitmap"
+    QTest::newRow("icon not a bitmap") << badIcon << "xx1,xx3" << "id 2 (\"Bad\") cannot be shown. The rows from here on are not shown; ask the administrator to "
+                                          "correct the catalogue.\nThe icon is not a bitmap"
                                        << "Top@0#1" << 1;
     const QVector<Row> hugeIcon{{1, "Top", "", 0, 0}, {2, "Huge", "", 0, 3, 0, CatalogueFixture::bitmap(1100, 2, Qt::red)}};
-    QTest::newRow("icon over the cap") << hugeIcon << "xx1" << "id 2 (\"Huge\"): The picture is too large" << "Top@0#1"
+    QTest::newRow("icon over the cap") << hugeIcon << "xx1" << "declares 1100 x 2 pixels, at most 1024 x 1024" << "Top@0#1"
                                        << 1;
     const QVector<Row> jpeg{{1, "Jpeg", "", 0, 0, 0, QByteArray("\xFF\xD8\xFF\xE0 jpeg")}};
     QTest::newRow("JPEG is not a bitmap") << jpeg << "xx1" << "not a bitmap" << "" << 0;
@@ -339,7 +340,7 @@ void TestModuleCatalogue::unreachableCatalogue()
     b.dataSet.setRemoteServer(&connection);
     b.dataSet.setProviderName("prvMdChientSel");
     const QString message = b.run("xx1");
-    QVERIFY2(message.startsWith("The module catalogue cannot be fetched: ") && message.size() > 40,
+    QVERIFY2(message.startsWith("The module catalogue cannot be fetched") && message.contains("127.0.0.1:1"),
              qPrintable(message));
     QCOMPARE(b.tree.topLevelItemCount(), 0);
     QVERIFY(b.tree.updatesEnabled());

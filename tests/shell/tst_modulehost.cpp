@@ -60,6 +60,7 @@ QByteArray fixtureCatalogue()
         {16, QStringLiteral("Missing"), QStringLiteral("Missing.dll"), 1, 1},
         {17, QStringLiteral("Free raising"), QStringLiteral("FreeRaisingModule.dll"), 1, 1},
         {18, QStringLiteral("No controls"), QStringLiteral("RecordingModule.dll"), 1, 1},
+        {19, QStringLiteral("Other case"), QStringLiteral("RECORDINGMODULE.DLL"), 1, 1},
         {20, QStringLiteral("Check mail"), QStringLiteral("BtnNew"), 12, 2},
         {21, QString(), QStringLiteral("BtnDelete"), 12, 2},
         {22, QStringLiteral("x"), QStringLiteral("BtnEdit"), 13, 2},
@@ -76,7 +77,7 @@ struct HostWindow
     // Without a server the catalogue is fixtureCatalogue().
     explicit HostWindow(const QString &programDir,
                         const QString &rights = QStringLiteral(
-                            "xx1,xx2,xx12,xx13,xx14,xx15,xx16,xx17,xx18,xx20,xx21,xx22,xx23,xx30,xx31,xx32"),
+                            "xx1,xx2,xx12,xx13,xx14,xx15,xx16,xx17,xx18,xx19,xx20,xx21,xx22,xx23,xx30,xx31,xx32"),
                         TSoapConnection *server = nullptr)
     {
         window.resize(1000, 700);
@@ -183,6 +184,7 @@ private slots:
     void raisingModuleShowsItsMessageAndStaysHeld();
     void missingLibraryOrEntryIsQuiet();
     void libraryOutsideModulesIsRefused();
+    void libraryNamedInAnotherCase();
     void failingReleaseStillUnloads();
     void zaskarOpensWithItsRights();
     void demoCatalogueOfTheReferenceServer_data();
@@ -390,6 +392,17 @@ void TestModuleHost::libraryOutsideModulesIsRefused()
     QVERIFY2(m_boxes.first().contains(QStringLiteral("lies outside the directory")), qPrintable(m_boxes.first()));
     QVERIFY(!w.host->holdsLibrary());
     QVERIFY(!mapped(QStringLiteral(TREMLIN_BIN_DIR "/Modules/Zaskar.so")));
+}
+
+void TestModuleHost::libraryNamedInAnotherCase()
+{
+    HostWindow w(QStringLiteral(TREMLIN_TEST_BIN_DIR "/"));
+    w.tree->setCurrentItem(w.node(QStringLiteral("Other case")));
+    QVERIFY(w.recorded());
+    QCOMPARE(w.host->modulePath(), QStringLiteral("Modules\\RECORDINGMODULE.DLL"));
+    QCOMPARE(w.host->libraryFile(), testModule("RecordingModule"));
+    QCOMPARE(events(), QStringList{"create md_id=19"});
+    QVERIFY(m_boxes.isEmpty());
 }
 
 void TestModuleHost::failingReleaseStillUnloads()

@@ -1,4 +1,4 @@
-#include "TImage.h"
+#include "TPictureBox.h"
 #include "TKeyboardHook.h"
 #include "TRzToolbar.h"
 
@@ -24,7 +24,7 @@ void TestShellWidgets::imageModes_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QRect>("expected");
-    const int stretch = int(TImage::Mode::Stretch), centre = int(TImage::Mode::CenterProportional);
+    const int stretch = int(TPictureBox::Mode::Stretch), centre = int(TPictureBox::Mode::CenterProportional);
     QTest::newRow("stretch ignores proportions") << stretch << QSize(10, 10) << QRect(0, 0, 200, 100);
     QTest::newRow("centred small picture keeps its size") << centre << QSize(40, 20) << QRect(80, 40, 40, 20);
     QTest::newRow("centred wide picture shrinks to the width") << centre << QSize(400, 100) << QRect(0, 25, 200, 50);
@@ -36,9 +36,9 @@ void TestShellWidgets::imageModes()
     QFETCH(int, mode);
     QFETCH(QSize, picture);
     QFETCH(QRect, expected);
-    TImage img;
+    TPictureBox img;
     img.resize(200, 100);
-    img.setMode(TImage::Mode(mode));
+    img.setMode(TPictureBox::Mode(mode));
     QImage pic(picture, QImage::Format_RGB32);
     pic.fill(Qt::red);
     img.setPicture(pic);

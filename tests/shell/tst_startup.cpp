@@ -1,4 +1,5 @@
 #include "ErrorBox.h"
+#include "HTTPRIO.h"
 #include "ProgramStart.h"
 #include "ServerProcess.h"
 #include "SoapConnection.h"
@@ -118,6 +119,24 @@ private slots:
             QVERIFY(!mainForm->isVisible());
             QVERIFY(mainForm->isWindow());
         }
+    }
+
+    // A plug-in that signed in on another server (its "设置" changed the
+    // address): the catalogue, the invoker and the modules' base follow it.
+    void invokerFollowsTheServerSignedInOn()
+    {
+        auto dir = programDir(fixture("signs_in_elsewhere"), "http://127.0.0.1:1");
+        QVERIFY(dir);
+        qputenv("FIXTURE_SERVER", m_server.baseUrl().toUtf8());
+        TDM dm(dir->path());
+        ProgramStart start(&dm);
+        std::unique_ptr<TmainForm> mainForm(start.signIn());
+        qunsetenv("FIXTURE_SERVER");
+        QVERIFY(mainForm);
+        QCOMPARE(dm.url(), m_server.baseUrl());
+        QCOMPARE(dm.SoapConn->url(), m_server.baseUrl() + "/tremlinSvr.dll/soap/ISoapDM");
+        QCOMPARE(dm.mainHTTPRIO->wsdlLocation(), m_server.baseUrl() + "/tremlinsvr.dll/wsdl/ITremlinSvr");
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n'))); // the catalogue came
     }
 
     void referencePluginSignsInAgainstTheServer_data()

@@ -16,6 +16,7 @@ class QWidget;
 // background is stored) the background and the three button pictures; a
 // stored picture gives its button its own size; the built-in look stands
 // for whatever is not stored. apply() draws the sign-in window from it.
+// Shared by the login plug-in and Ovido's preview of the login window.
 class LoginLook
 {
 public:
@@ -37,6 +38,9 @@ public:
     // error(), when it cannot be read or has no row 1: the window then keeps
     // its own design. A broken position or picture keeps the built-in one.
     bool read(const QString &programDir);
+    // The same from a named database file, with its password (Ovido's
+    // preview reads the file it edits).
+    bool readDatabase(const QString &file, const QString &password);
     QString error() const { return m_error; }
 
     void apply(const Targets &targets) const;

@@ -6,13 +6,13 @@
 // A picture control: draws its picture stretched over the whole control, or
 // centred and scaled down to fit with its proportions kept. It has no look
 // of its own where no picture is set, so what lies below shows through.
-class TImage : public QWidget
+class TPictureBox : public QWidget
 {
     Q_OBJECT
 public:
     enum class Mode { Stretch, CenterProportional };
 
-    explicit TImage(QWidget *parent = nullptr);
+    explicit TPictureBox(QWidget *parent = nullptr);
 
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
@@ -23,6 +23,11 @@ public:
     // Where the picture is drawn inside the control (empty without a picture).
     QRect pictureRect() const;
 
+    // picture smoothly scaled to cover logicalSize on a screen of the given
+    // device pixel ratio: as many pixels as the screen has there, so that a
+    // detailed picture stays sharp at 192 dpi. Draw it at its logical size.
+    static QImage scaledForDevice(const QImage &picture, const QSize &logicalSize, qreal devicePixelRatio);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -30,5 +35,5 @@ protected:
 private:
     Mode m_mode = Mode::Stretch;
     QImage m_picture;
-    QImage m_scaled; // smooth copy at pictureRect().size(), made on demand
+    QImage m_scaled; // smooth copy for pictureRect(), made on demand
 };

@@ -1,17 +1,16 @@
 #include "LoginLook.h"
 
+#include "ConfigLocations.h"
 #include "DbNames.h"
 #include "Exception.h"
-#include "FirebirdEnvironment.h"
-#include "IniFile.h"
 #include "LoginPictures.h"
 #include "PictureLoader.h"
 #include "PositionString.h"
-#include "TIBDatabase.h"
+#include "StoredRow.h"
 #include "TIBQuery.h"
-#include "TIBTransaction.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,25 +32,20 @@ LoginLook::LoginLook()
 
 bool LoginLook::read(const QString &programDir)
 {
-    const TIniFile ini(programDir + QStringLiteral("Config.ini"));
+    const TIniFile ini = ConfigLocations(programDir).configIni();
+    return readDatabase(ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
+                                       programDir + QLatin1String(DbNames::DefaultFile)),
+                        ini.readString(QStringLiteral("Local"), QStringLiteral("pwd"),
+                                       QLatin1String(DbNames::DefaultPassword)));
+}
+
+bool LoginLook::readDatabase(const QString &file, const QString &password)
+{
     try {
-        FirebirdEnvironment::prepare();
-        TIBTransaction transaction; // outlives the database, which ends it
-        TIBDatabase database;
-        database.setDefaultTransaction(&transaction);
-        transaction.setDefaultDatabase(&database);
-        database.setDatabaseName(ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
-                                                programDir + QLatin1String(DbNames::DefaultFile)));
-        database.params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
-                          << QStringLiteral("password=")
-                                 + ini.readString(QStringLiteral("Local"), QStringLiteral("pwd"),
-                                                  QLatin1String(DbNames::DefaultPassword));
-        TIBQuery query(&database, &transaction);
-        query.setSQL(QStringLiteral("SELECT * FROM LOGIN_INFO where id=:sid"));
-        query.setParamInteger(QStringLiteral("sid"), 1);
-        query.open();
+        StoredRow row(file, password);
+        TIBQuery &query = row.open(QStringLiteral("LOGIN_INFO"));
         if (query.isEmpty())
-            throw Exception(QStringLiteral("LOGIN_INFO has no row 1"));
+            throw Exception(QCoreApplication::translate("LoginLook", "LOGIN_INFO has no row 1"));
 
         bgflg = query.asInteger(QStringLiteral("bgflg"));
         const struct {
@@ -84,8 +78,7 @@ bool LoginLook::read(const QString &programDir)
                 }
             }
         }
-        query.close();
-        transaction.commit();
+        row.finish();
     } catch (const std::exception &e) {
         m_error = Exception::messageOf(e);
         return false;
@@ -150,8 +143,8 @@ void LoginLook::apply(const Targets &t) const
     t.window->setMinimumSize(0, 0);
     t.window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     t.window->setFixedSize(size);
-    t.message->setGeometry(passwordBounds.left(), passwordBounds.bottom() + 4,
-                           qMax(60, size.width() - passwordBounds.left() - 4), 36);
+    // Messages take a band below the design, which the window grows by when one is shown.
+    t.message->setGeometry(8, size.height(), qMax(60, size.width() - 16), 0);
     t.message->raise();
 
     // The shaped window keeps only the background's drawn pixels and its controls.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+class SoapReplyReader;
+
+// One HTTP POST of a SOAP request whose reply is handed to a reader as it
+// arrives, never held whole. It runs on a thread of its own with its own
+// network manager while the caller's thread waits, so no window event is
+// processed meanwhile (the callers are written for a call that blocks).
+//
+// Every failure throws Exception: an unreachable server, a TLS handshake the
+// trust settings refuse (with the certificate described), silence longer
+// than the time-out, a reply over the size limit, an HTTP error, a reply
+// that is not SOAP, and a SOAP fault (its faultstring as the server wrote it).
+// An exception thrown by the reader's sink ends the transfer and is raised
+// as it is.
+class SoapTransfer
+{
+    Q_DECLARE_TR_FUNCTIONS(SoapTransfer)
+public:
+    struct Request
+    {
+        QString url;
+        QByteArray soapAction; // quoted as it goes in the header
+        QByteArray envelope;
+        QString caFile;        // extra trusted certificates (PEM); empty: the system's alone
+        int timeoutMs = 60000; // longest silence of the server
+        qint64 maxReplySize = 0;
+    };
+
+    static void run(const Request &request, SoapReplyReader &reader);
+};

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs every benchmark in $BUILD/bench-bin, shows what each prints, and ends
+# with one table of the RESULT lines they printed (see bench/README.md).
+set -u
+BUILD=${BUILD:-build}
+results=$(mktemp)
+out=$(mktemp)
+trap 'rm -f "$results" "$out"' EXIT
+for b in "$BUILD"/bench-bin/*; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    # The figures go to the terminal as they come; RESULT lines are kept.
+    "$b" 2>&1 | tee "$out"
+    grep '^RESULT ' "$out" >>"$results"
+done
+echo
+echo "== Summary"
+if [ ! -s "$results" ]; then
+    echo "(no benchmark printed a RESULT line)"
+    exit 0
+fi
+{
+    echo "job|figure|aim|met"
+    sed 's/^RESULT //' "$results"
+} | awk -F'|' '
+    { for (i = 1; i <= 4; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }
+    END {
+        for (r = 1; r <= NR; r++) {
+            line = ""
+            for (i = 1; i <= 4; i++) line = line sprintf("%-" w[i] "s", cell[r, i]) (i < 4 ? " | " : "")
+            print line
+            if (r == 1) { sep = ""; for (i = 1; i <= 4; i++) { s = sprintf("%" w[i] "s", ""); gsub(/ /, "-", s); sep = sep s (i < 4 ? "-+-" : "") } print sep }
+        }
+    }'

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Brings translations/tremlin_zh_CN.ts up to date with the tr() texts of all
+# programs and libraries, then lists the entries still to translate.
+# Run it after changing texts; translate the listed entries (Qt Linguist, or
+# by hand in the file), and the next build compiles the catalogue.
+#
+# Texts of the .ui forms are the system's own design texts and stay as they
+# are, so only C++ sources are read. Entries whose code is gone are kept
+# (marked "vanished") so that their translation returns with the code.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+ts=$root/translations/tremlin_zh_CN.ts
+lupdate=$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)
+
+cd "$root"
+"$lupdate" -silent -locations none -extensions cpp,h -target-language zh_CN \
+  common shell configtool modules plugins appserver tools -ts "$ts"
+
+python3 - "$ts" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+todo = []
+for context in root.iter('context'):
+    name = context.findtext('name')
+    for message in context.iter('message'):
+        translation = message.find('translation')
+        kind = translation.get('type') if translation is not None else None
+        if kind in ('vanished', 'obsolete'):
+            continue
+        if kind == 'unfinished' or not (translation.text or '').strip():
+            todo.append(f'{name}: {message.findtext("source")}')
+print(f'{len(todo)} entries to translate in {sys.argv[1]}')
+for line in todo:
+    print('  ' + line)
+PY

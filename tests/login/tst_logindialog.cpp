@@ -1,0 +1,224 @@
+#include "LoginLook.h"
+#include "ServerAddress.h"
+#include "ServerProcess.h"
+#include "SoapConnection.h"
+#include "TLoginDialog.h"
+#include "TServerSettingsDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The reference login window: whole error messages, the warning about a
+// password sent in clear, and "设置", which changes the server's address.
+class TestLoginDialog : public QObject
+{
+    Q_OBJECT
+
+    ServerProcess m_server;
+
+    static QString dataAccess(const QString &base) { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
+
+private slots:
+    void initTestCase();
+    void longErrorShowsWhole_data();
+    void longErrorShowsWhole();
+    void plainPasswordIsWarnedAbout_data();
+    void plainPasswordIsWarnedAbout();
+    void addressIsChecked_data();
+    void addressIsChecked();
+    void settingsChangeOnlyTheAddressAndTheNextSignInUsesIt();
+};
+
+void TestLoginDialog::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+void TestLoginDialog::longErrorShowsWhole_data()
+{
+    QTest::addColumn<int>("look"); // -1: the window's own design, else the look's bgflg
+    QTest::newRow("own design") << -1;
+    QTest::newRow("stored look") << 0;
+    QTest::newRow("stored look, shaped window") << 1;
+}
+
+void TestLoginDialog::longErrorShowsWhole()
+{
+    QFETCH(int, look);
+    QTemporaryDir dir;
+    TSoapConnection connection;
+    connection.setURL("https://127.0.0.1:39973/tremlinSvr.dll/soap/ISoapDM");
+    TLoginDialog dialog(&connection, nullptr, dir.path());
+    if (look >= 0) {
+        LoginLook stored;
+        stored.bgflg = look;
+        dialog.applyLook(stored);
+    }
+    const QSize designed = dialog.size();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    const QString error = QStringLiteral(
+        "The application server at https://127.0.0.1:39973/tremlinSvr.dll/soap/ISoapDM could not prove its "
+        "identity, so nothing was sent to it.\n"
+        "The server's certificate was not accepted: the certificate's issuer is not trusted.\n"
+        "Subject: O=Tremlin tests, CN=server\nIssuer: O=Tremlin tests, CN=server\n"
+        "SHA-256 fingerprint: 3F:0A:9C:11:D2:47:8B:E0:5C:6A:71:19:AF:02:BD:44:90:1E:C7:3B:58:66:FA:0D:E2:13:"
+        "9B:74:C5:28:A1:6F");
+    dialog.showMessage(error);
+    QCOMPARE(dialog.message(), error);
+
+    auto *label = dialog.findChild<QLabel *>("lblMessage");
+    QVERIFY(label->isVisible());
+    QVERIFY(dialog.height() > designed.height());
+    QCOMPARE(dialog.width(), designed.width());
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QString("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QVERIFY(dialog.rect().contains(label->geometry()));
+    // No line is wider than the label: the fingerprint and the address wrap too.
+    const QRect text = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap,
+                                                         label->text());
+    QVERIFY2(text.width() <= label->width(), qPrintable(QString("%1 > %2").arg(text.width()).arg(label->width())));
+    for (const char *name : {"btnSet", "btnLogin", "btnClose", "txtName", "txtPwd"}) {
+        auto *w = dialog.findChild<QWidget *>(name);
+        if (!w->isVisible())
+            continue;
+        QVERIFY2(!w->geometry().intersects(label->geometry()), name);
+        QVERIFY2(dialog.rect().contains(w->geometry()), name);
+    }
+    if (look == 1)
+        QVERIFY(dialog.mask().contains(label->geometry().center()));
+    QVERIFY(dialog.grab().save(QDir::temp().filePath(QString("tst_logindialog-%1.png").arg(look + 1))));
+
+    // A short message takes less room again (the own design has room for
+    // it), no message none.
+    const int longHeight = dialog.height();
+    dialog.showMessage(QString::fromUtf8("用户名或密码不正确"));
+    QVERIFY(dialog.height() < longHeight);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    if (look < 0)
+        QCOMPARE(dialog.size(), designed);
+    dialog.showMessage(QString());
+    QCOMPARE(dialog.size(), designed);
+}
+
+void TestLoginDialog::plainPasswordIsWarnedAbout_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("http to another host") << "http://192.0.2.10:8181" << true;
+    QTest::newRow("http to a host name") << "HTTP://server.example" << true;
+    QTest::newRow("http to the loopback address") << "http://127.0.0.1:8181" << false;
+    QTest::newRow("http to another loopback address") << "http://127.0.0.2:8181" << false;
+    QTest::newRow("http to localhost") << "http://LocalHost:8181" << false;
+    QTest::newRow("http to IPv6 loopback") << "http://[::1]:8181" << false;
+    QTest::newRow("https to another host") << "https://192.0.2.10:8181" << false;
+}
+
+void TestLoginDialog::plainPasswordIsWarnedAbout()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    TSoapConnection connection;
+    connection.setURL(dataAccess(address));
+    TLoginDialog dialog(&connection, nullptr, dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *warning = dialog.findChild<QLabel *>("lblWarning");
+    QCOMPARE(warning->isVisible(), warned);
+    QCOMPARE(dialog.warning().contains("unencrypted"), warned);
+    if (!warned)
+        return;
+    QVERIFY(dialog.rect().contains(warning->geometry()));
+    QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
+    // The sign-in stays possible, and an error shows beside the warning.
+    QVERIFY(dialog.findChild<QPushButton *>("btnLogin")->isEnabled());
+    dialog.showMessage("The application server cannot be reached.");
+    auto *message = dialog.findChild<QLabel *>("lblMessage");
+    QVERIFY(!message->geometry().intersects(warning->geometry()));
+    QVERIFY(!warning->geometry().intersects(dialog.findChild<QWidget *>("btnLogin")->geometry()));
+}
+
+void TestLoginDialog::addressIsChecked_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address"); // empty: refused
+    QTest::newRow("https with a path") << " https://server.example:8443/app/ " << "https://server.example:8443/app";
+    QTest::newRow("http") << "http://10.0.0.5:8181" << "http://10.0.0.5:8181";
+    QTest::newRow("no scheme") << "server.example:8181" << "";
+    QTest::newRow("another scheme") << "ftp://server.example" << "";
+    QTest::newRow("no host") << "https://" << "";
+    QTest::newRow("a query") << "https://server.example/?a=1" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestLoginDialog::addressIsChecked()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+    QString error;
+    QCOMPARE(ServerAddress::normalise(text, &error), address);
+    QCOMPARE(error.isEmpty(), !address.isEmpty());
+}
+
+// "设置" writes only "Server"/"url" of Config.ini, and the next sign-in in
+// the same window goes to the new address.
+void TestLoginDialog::settingsChangeOnlyTheAddressAndTheNextSignInUsesIt()
+{
+    QTemporaryDir dir;
+    const QByteArray before = "; the site's settings\r\n[server]\r\nURL = http://127.0.0.1:1\r\n"
+                              "fsvr=/tremlinSvr.dll/soap/ISoapDM\r\nCAFile=\r\n\r\n[Local]\r\n; kept\r\nNavWidth=150\r\n";
+    QFile config(dir.filePath("Config.ini"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(before);
+    config.close();
+
+    TSoapConnection connection;
+    connection.setURL(dataAccess("http://127.0.0.1:1")); // as Brastel sets it
+    TLoginDialog dialog(&connection, nullptr, dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.findChild<QLineEdit *>("txtName")->setText("demo");
+    dialog.findChild<QLineEdit *>("txtPwd")->setText("demo");
+    auto *login = dialog.findChild<QPushButton *>("btnLogin");
+    QTest::mouseClick(login, Qt::LeftButton);
+    QVERIFY2(dialog.message().contains("127.0.0.1:1"), qPrintable(dialog.message()));
+
+    QString shown, refusal;
+    QTimer::singleShot(0, [&] {
+        auto *settings = qobject_cast<TServerSettingsDialog *>(QApplication::activeModalWidget());
+        QVERIFY(settings);
+        auto *url = settings->findChild<QLineEdit *>("txtUrl");
+        shown = url->text();
+        url->setText("127.0.0.1:8181"); // no scheme: refused, the dialog stays
+        settings->accept();
+        refusal = settings->findChild<QLabel *>("lblError")->text();
+        QVERIFY(settings->isVisible());
+        url->setText(m_server.baseUrl() + "/");
+        settings->accept();
+    });
+    QVERIFY(dialog.findChild<QPushButton *>("btnSet")->isEnabled());
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnSet"), Qt::LeftButton);
+    QCOMPARE(shown, QString("http://127.0.0.1:1"));
+    QVERIFY(refusal.contains("http"));
+
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QByteArray expected = before;
+    expected.replace("URL = http://127.0.0.1:1", "URL =" + m_server.baseUrl().toLatin1());
+    QCOMPARE(config.readAll(), expected);
+    QCOMPARE(connection.url(), dataAccess(m_server.baseUrl()));
+    QVERIFY(dialog.message().isEmpty());
+
+    QTest::mouseClick(login, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.record().text1(), QString("demo"));
+}
+
+QTEST_MAIN(TestLoginDialog)
+#include "tst_logindialog.moc"

@@ -1,0 +1,712 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ClinfoCreate</name>
+    <message>
+        <source>Creates the local appearance database.</source>
+        <translation>创建本地外观数据库。</translation>
+    </message>
+    <message>
+        <source>database file to create</source>
+        <translation>要创建的数据库文件</translation>
+    </message>
+    <message>
+        <source>fill row 1 with the sample look</source>
+        <translation>用示例外观填写第 1 行</translation>
+    </message>
+    <message>
+        <source>replace FILE when it exists</source>
+        <translation>FILE 已存在时替换它</translation>
+    </message>
+    <message>
+        <source>only save the sample pictures as PNG into FOLDER</source>
+        <translation>只把示例图片以 PNG 格式保存到 FOLDER</translation>
+    </message>
+    <message>
+        <source>%1 already exists; it is left as it is (use --replace).</source>
+        <translation>%1 已存在，保持不变（要替换请用 --replace）</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 to %2. Check that the folder is writable.</source>
+        <translation>无法把 %1 移动到 %2。请检查该文件夹是否可写</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorGuard</name>
+    <message>
+        <source>An unknown error occurred. Try the action again; if it&apos;s repeated, restart the program</source>
+        <translation>发生未知错误。请再试一次；如果仍然出错，请重新启动程序</translation>
+    </message>
+</context>
+<context>
+    <name>FirebirdClient</name>
+    <message>
+        <source>unknown database error</source>
+        <translation>未知的数据库错误</translation>
+    </message>
+    <message>
+        <source>The database %1 is not created: the file already exists. Remove it or choose another name.</source>
+        <translation>未创建数据库 %1：该文件已存在。请删除它或换一个名称</translation>
+    </message>
+    <message>
+        <source>The database client library cannot be loaded. Install the package libfbclient2.</source>
+        <translation>无法加载数据库客户端库。请安装软件包 libfbclient2</translation>
+    </message>
+    <message>
+        <source>The database client library lacks its creation calls. Install the package libfbclient2 of version 3 or later.</source>
+        <translation>数据库客户端库缺少创建数据库的调用。请安装 3 或更高版本的软件包 libfbclient2</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be created. Check that its folder exists and is writable.</source>
+        <translation>无法创建数据库 %1。请检查其文件夹是否存在且可写</translation>
+    </message>
+</context>
+<context>
+    <name>GuiStart</name>
+    <message>
+        <source>%1 cannot start: it needs a graphical display, and DISPLAY is not set. Start it in a desktop session, or under a virtual display (xvfb-run %1); %1 --help lists its options.</source>
+        <translation>%1 无法启动：它需要图形显示，但未设置 DISPLAY。请在桌面会话中启动它，或在虚拟显示中运行（xvfb-run %1）；%1 --help 列出它的选项。</translation>
+    </message>
+    <message>
+        <source>Brastel, the client shell of the Tremlin desktop.</source>
+        <translation>Brastel，Tremlin 桌面的客户端外壳程序。</translation>
+    </message>
+    <message>
+        <source>Ovido, the appearance configuration tool of the Tremlin desktop.</source>
+        <translation>Ovido，Tremlin 桌面的外观配置工具。</translation>
+    </message>
+    <message>
+        <source>%1 cannot start: the display &quot;%2&quot; cannot be used. Check that it is running and that DISPLAY names it, or start the program under a virtual display (xvfb-run %1).</source>
+        <translation>%1 无法启动：无法使用显示“%2”。请检查它是否在运行、DISPLAY 是否指向它，或在虚拟显示中启动程序（xvfb-run %1）。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginLook</name>
+    <message>
+        <source>LOGIN_INFO has no row 1</source>
+        <translation>LOGIN_INFO 中没有第 1 行</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPlugin</name>
+    <message>
+        <source>Cannot load the login plug-in %1, so nobody can sign in. Put the plug-in beside the program or reinstall the program.</source>
+        <translation>无法加载登录插件 %1，因此无法登录。请把该插件放在程序旁边，或重新安装程序</translation>
+    </message>
+    <message>
+        <source>The login plug-in %1 has no entry point %2: it is no login plug-in of this program. Put the right plug-in beside the program.</source>
+        <translation>登录插件 %1 没有入口点 %2：它不是本程序的登录插件。请把正确的插件放在程序旁边</translation>
+    </message>
+    <message>
+        <source>The login plug-in %1 failed with an unknown error. Start the program again.</source>
+        <translation>登录插件 %1 发生未知错误。请重新启动程序</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleCatalogue</name>
+    <message>
+        <source>The icon is not a bitmap (%1 bytes).</source>
+        <translation>该图标不是位图（%1 字节）</translation>
+    </message>
+    <message>
+        <source>The module tree cannot be built: a target of the catalogue is missing.</source>
+        <translation>无法建立模块树：缺少模块目录的目标控件</translation>
+    </message>
+    <message>
+        <source>The module catalogue cannot be fetched, so no module can be opened. Check the connection to the application server and start the program again.</source>
+        <translation>无法获取模块目录，因此无法打开任何模块。请检查与应用服务器的连接，然后重新启动程序</translation>
+    </message>
+    <message>
+        <source>Catalogue row id %1 (&quot;%2&quot;) names parent fid %3, which has no node: the parent comes later, is not granted or does not exist. The rows from here on are not shown; ask the administrator to correct the catalogue.</source>
+        <translation>模块目录中 id 为 %1 的行（“%2”）指定的上级 fid %3 没有节点：上级排在后面、未被授权或不存在。从此行起的各行不显示；请让管理员更正模块目录</translation>
+    </message>
+    <message>
+        <source>The icon of catalogue row id %1 (&quot;%2&quot;) cannot be shown. The rows from here on are not shown; ask the administrator to correct the catalogue.</source>
+        <translation>无法显示模块目录中 id 为 %1 的行（“%2”）的图标。从此行起的各行不显示；请让管理员更正模块目录</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleHost</name>
+    <message>
+        <source>The module library &quot;%1&quot; lies outside the directory %2: it is not loaded. Ask the administrator to correct the module&apos;s name in the catalogue.</source>
+        <translation>模块库“%1”位于目录 %2 之外，未加载。请让管理员更正模块目录中的模块名称</translation>
+    </message>
+    <message>
+        <source>The module %1 failed while creating its form. Open it again; if it keeps failing, ask the administrator.</source>
+        <translation>模块 %1 创建窗体时出错。请重新打开它；如果仍然出错，请联系管理员</translation>
+    </message>
+</context>
+<context>
+    <name>PictureClearButton</name>
+    <message>
+        <source>Remove the stored picture</source>
+        <translation>删除已存储的图片</translation>
+    </message>
+    <message>
+        <source>Remove this picture from the database? The program then uses its built-in look for it.</source>
+        <translation>要从数据库中删除这张图片吗？删除后程序将改用内置的外观。</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFile</name>
+    <message>
+        <source>The picture file &quot;%1&quot; cannot be opened. Check that it exists and may be read.</source>
+        <translation>无法打开图片文件“%1”。请检查该文件是否存在且可读</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid bitmap. Choose another picture.</source>
+        <translation>“%1”不是有效的位图。请选择其他图片</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not valid JPEG data. Choose another picture.</source>
+        <translation>“%1”不是有效的 JPEG 数据。请选择其他图片</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is cut short: the JPEG data has no end. Choose a complete picture.</source>
+        <translation>“%1”不完整：JPEG 数据没有结尾。请选择一张完整的图片</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.</source>
+        <translation>“%1”既不是位图也不是 JPEG 文件。请选择 .bmp 或 .jpg 文件</translation>
+    </message>
+</context>
+<context>
+    <name>PositionString</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>“%1”不是有效的整数值</translation>
+    </message>
+</context>
+<context>
+    <name>SafeHtmlView</name>
+    <message>
+        <source>Open link</source>
+        <translation>打开链接</translation>
+    </message>
+    <message>
+        <source>Open this link in your web browser?
+
+%1</source>
+        <translation>要在网页浏览器中打开此链接吗？
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>SampleLook</name>
+    <message>
+        <source>Cannot encode a sample picture as %1.</source>
+        <translation>无法把示例图片编码为 %1</translation>
+    </message>
+    <message>
+        <source>Cannot encode the sample icon.</source>
+        <translation>无法编码示例图标</translation>
+    </message>
+    <message>
+        <source>Cannot save %1. Check that the folder exists and is writable.</source>
+        <translation>无法保存 %1。请检查文件夹是否存在且可写</translation>
+    </message>
+</context>
+<context>
+    <name>ServerAddress</name>
+    <message>
+        <source>Enter an address that begins with https:// or http://, such as https://server:8181.</source>
+        <translation>请输入以 https:// 或 http:// 开头的地址，例如 https://server:8181</translation>
+    </message>
+    <message>
+        <source>The address names no server.</source>
+        <translation>该地址没有指明服务器</translation>
+    </message>
+    <message>
+        <source>The address may hold a server, a port and a path, but no query, fragment or user name.</source>
+        <translation>地址只能包含服务器、端口和路径，不能包含查询参数、片段或用户名</translation>
+    </message>
+</context>
+<context>
+    <name>ServerDatabase</name>
+    <message>
+        <source>the database gave no reason (code %1)</source>
+        <translation>数据库未说明原因（代码 %1）</translation>
+    </message>
+    <message>
+        <source>Cannot replace the database %1. Check that its folder may be written.</source>
+        <translation>无法替换数据库 %1。请检查其文件夹是否可写</translation>
+    </message>
+    <message>
+        <source>Cannot open the server&apos;s database %1. Check that the file and its folder may be written.</source>
+        <translation>无法打开服务器数据库 %1。请检查该文件及其文件夹是否可写</translation>
+    </message>
+    <message>
+        <source>Database statement failed</source>
+        <translation>数据库语句执行失败</translation>
+    </message>
+    <message>
+        <source>The server&apos;s database cannot store the change</source>
+        <translation>服务器数据库无法保存修改</translation>
+    </message>
+    <message>
+        <source>Cannot read the catalogue</source>
+        <translation>无法读取模块目录</translation>
+    </message>
+    <message>
+        <source>Cannot store catalogue row %1</source>
+        <translation>无法保存模块目录的第 %1 行</translation>
+    </message>
+    <message>
+        <source>Cannot store user %1</source>
+        <translation>无法保存用户 %1</translation>
+    </message>
+    <message>
+        <source>Cannot count the catalogue</source>
+        <translation>无法统计模块目录的行数</translation>
+    </message>
+    <message>
+        <source>Cannot read the users</source>
+        <translation>无法读取用户</translation>
+    </message>
+</context>
+<context>
+    <name>SignInClient</name>
+    <message>
+        <source>The login plug-in was given no server connection</source>
+        <translation>登录插件没有得到服务器连接</translation>
+    </message>
+    <message>
+        <source>The server answered the sign-in of &quot;%1&quot; with %2 rows</source>
+        <translation>服务器对“%1”的登录请求返回了 %2 行</translation>
+    </message>
+</context>
+<context>
+    <name>SoapFault</name>
+    <message>
+        <source>The reply of the application server at %1 is not a SOAP message. Check that &quot;url&quot; in section &quot;Server&quot; of Config.ini names the application server.</source>
+        <translation>应用服务器 %1 的应答不是 SOAP 消息。请检查 Config.ini 中“Server”节的“url”是否指向应用服务器</translation>
+    </message>
+    <message>
+        <source>The application server at %1 answered with an error. Check the keys of section &quot;Server&quot; in Config.ini, or ask the server&apos;s administrator.</source>
+        <translation>应用服务器 %1 返回了错误。请检查 Config.ini 中“Server”节的各键，或联系服务器管理员</translation>
+    </message>
+    <message>
+        <source>The application server at %1 cannot be reached. Check that it is running and that &quot;url&quot; in section &quot;Server&quot; of Config.ini names it, then try again.</source>
+        <translation>无法连接应用服务器 %1。请检查它是否在运行，以及 Config.ini 中“Server”节的“url”是否指向它，然后重试</translation>
+    </message>
+</context>
+<context>
+    <name>TDM</name>
+    <message>
+        <source>Another program is changing the look at this moment, so the change was not stored. Try again when it has finished.</source>
+        <translation>另一个程序正在修改外观，因此本次修改未保存。请等它完成后再试</translation>
+    </message>
+</context>
+<context>
+    <name>THTTPRIO</name>
+    <message>
+        <source>The SOAP invoker has neither a WSDL location nor an address</source>
+        <translation>SOAP 调用器既没有 WSDL 位置，也没有服务地址</translation>
+    </message>
+    <message>
+        <source>The WSDL at %1 is larger than %2 MB; check the &quot;wsdl&quot; address in Config.ini.</source>
+        <translation>%1 处的 WSDL 大于 %2 MB；请检查 Config.ini 中的“wsdl”地址</translation>
+    </message>
+    <message>
+        <source>Cannot read the WSDL at %1. Check the server address in Config.ini.</source>
+        <translation>无法读取 %1 处的 WSDL。请检查 Config.ini 中的服务器地址</translation>
+    </message>
+    <message>
+        <source>The WSDL at %1 names the unencrypted address %2; the invoker will not send data there. The server&apos;s administrator must give an https address.</source>
+        <translation>%1 处的 WSDL 指定了未加密的地址 %2，调用器不会向该地址发送数据。服务器管理员须提供 https 地址</translation>
+    </message>
+    <message>
+        <source>The WSDL at %1 is not well-formed.</source>
+        <translation>%1 处的 WSDL 格式不正确</translation>
+    </message>
+    <message>
+        <source>The WSDL at %1 names no service address</source>
+        <translation>%1 处的 WSDL 没有指定服务地址</translation>
+    </message>
+    <message>
+        <source>The reply to %1 carries no result</source>
+        <translation>%1 的应答中没有结果</translation>
+    </message>
+</context>
+<context>
+    <name>TIBDatabase</name>
+    <message>
+        <source>The local database cannot be used: the database driver QIBASE is not installed. Install the package libqt5sql5-ibase.</source>
+        <translation>无法使用本地数据库：未安装数据库驱动 QIBASE。请安装软件包 libqt5sql5-ibase</translation>
+    </message>
+    <message>
+        <source>SQL dialect %1 is not supported; use dialect 3.</source>
+        <translation>不支持 SQL 方言 %1；请使用方言 3</translation>
+    </message>
+    <message>
+        <source>The local database %1 cannot be opened. Check that the file exists and is readable, and the keys &quot;file&quot; and &quot;pwd&quot; in section &quot;Local&quot; of Config.ini.</source>
+        <translation>无法打开本地数据库 %1。请检查该文件是否存在且可读，并检查 Config.ini 中“Local”节的“file”和“pwd”键</translation>
+    </message>
+</context>
+<context>
+    <name>TIBQuery</name>
+    <message>
+        <source>The local database cannot read the first row. Try again.</source>
+        <translation>本地数据库无法读取第一行。请重试</translation>
+    </message>
+    <message>
+        <source>The local database cannot read the next row. Try again.</source>
+        <translation>本地数据库无法读取下一行。请重试</translation>
+    </message>
+    <message>
+        <source>The query is not open: %1</source>
+        <translation>查询未打开：%1</translation>
+    </message>
+    <message>
+        <source>The column &quot;%1&quot; is missing from the local database; the file may belong to another version.</source>
+        <translation>本地数据库中缺少列“%1”；该文件可能属于其他版本</translation>
+    </message>
+    <message>
+        <source>The column &quot;%1&quot; of the local database does not hold a number. Correct it with Ovido.</source>
+        <translation>本地数据库的列“%1”不是数字。请用 Ovido 更正</translation>
+    </message>
+    <message>
+        <source>The picture in column &quot;%1&quot; cannot be shown. Store another picture there with Ovido.</source>
+        <translation>无法显示列“%1”中的图片。请用 Ovido 存入另一张图片</translation>
+    </message>
+    <message>
+        <source>The icon in column &quot;%1&quot; cannot be shown. Store another icon there with Ovido.</source>
+        <translation>无法显示列“%1”中的图标。请用 Ovido 存入另一个图标</translation>
+    </message>
+</context>
+<context>
+    <name>TIBStatement</name>
+    <message>
+        <source>The statement has no database or transaction.</source>
+        <translation>该语句没有数据库或事务</translation>
+    </message>
+    <message>
+        <source>The statement has no text.</source>
+        <translation>该语句没有内容</translation>
+    </message>
+    <message>
+        <source>The local database does not accept a statement of this program; the file may belong to another version. Recreate it or ask the administrator.</source>
+        <translation>本地数据库不接受本程序的语句；该文件可能属于其他版本。请重新创建它或联系管理员</translation>
+    </message>
+    <message>
+        <source>The local database cannot carry out the statement. Check that the file is writable, then try again.</source>
+        <translation>本地数据库无法执行该语句。请检查文件是否可写，然后重试</translation>
+    </message>
+</context>
+<context>
+    <name>TIBTransaction</name>
+    <message>
+        <source>The transaction has no database.</source>
+        <translation>该事务没有数据库</translation>
+    </message>
+    <message>
+        <source>The transaction is already active.</source>
+        <translation>该事务已经开始</translation>
+    </message>
+    <message>
+        <source>The local database cannot start a transaction. Try again; if it keeps failing, restart the program.</source>
+        <translation>本地数据库无法开始事务。请重试；如果仍然出错，请重新启动程序</translation>
+    </message>
+    <message>
+        <source>Nothing to save: the transaction is not active. Make the change again, then save it.</source>
+        <translation>没有可保存的内容：事务未开始。请重新修改，然后保存</translation>
+    </message>
+    <message>
+        <source>The changes cannot be saved in the local database. Check that the file is writable and that the disk has room, then try again.</source>
+        <translation>无法把修改保存到本地数据库。请检查文件是否可写、磁盘是否有空间，然后重试</translation>
+    </message>
+</context>
+<context>
+    <name>TLoginDialog</name>
+    <message>
+        <source>Warning: the server address begins with http://, so your password crosses the network unencrypted. Ask your administrator for an https:// address.</source>
+        <translation>警告：服务器地址以 http:// 开头，您的密码将以未加密的方式在网络上传输。请向管理员索取 https:// 地址。</translation>
+    </message>
+</context>
+<context>
+    <name>TLoginForm</name>
+    <message>
+        <source>Show the login window as it will look with what is stored</source>
+        <translation>按已存储的设置显示登录窗口的外观</translation>
+    </message>
+    <message>
+        <source>A position is a whole number of pixels, and &quot;%1&quot; is not one. Correct the box; nothing was stored.</source>
+        <translation>位置必须是整数像素值，而“%1”不是。请更正该输入框；未存储任何内容</translation>
+    </message>
+</context>
+<context>
+    <name>TLoginPreview</name>
+    <message>
+        <source>The login window cannot be previewed, because its stored look cannot be read.</source>
+        <translation>无法预览登录窗口，因为无法读取其已存储的外观</translation>
+    </message>
+    <message>
+        <source>Preview of the login window</source>
+        <translation>登录窗口预览</translation>
+    </message>
+</context>
+<context>
+    <name>TLoginSetForm</name>
+    <message>
+        <source>Grid (8 px)</source>
+        <translation>网格（8 像素）</translation>
+    </message>
+    <message>
+        <source>Show an 8-pixel grid; dragged controls snap to it</source>
+        <translation>显示 8 像素网格；拖动的控件会对齐到网格</translation>
+    </message>
+    <message>
+        <source>Undo move</source>
+        <translation>撤销移动</translation>
+    </message>
+    <message>
+        <source>Redo move</source>
+        <translation>重做移动</translation>
+    </message>
+    <message>
+        <source>Close the designer</source>
+        <translation>关闭设计器</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>网格</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+</context>
+<context>
+    <name>TServerSettingsDialog</name>
+    <message>
+        <source>Application server</source>
+        <translation>应用服务器</translation>
+    </message>
+    <message>
+        <source>Address of the application server (https:// keeps the password private):</source>
+        <translation>应用服务器地址（使用 https:// 时密码经加密传输）：</translation>
+    </message>
+</context>
+<context>
+    <name>TicoForm</name>
+    <message>
+        <source>The icon file &quot;%1&quot; cannot be opened. Check that it exists and may be read.</source>
+        <translation>无法打开图标文件“%1”。请检查该文件是否存在且可读</translation>
+    </message>
+</context>
+<context>
+    <name>TlsErrorCollector</name>
+    <message>
+        <source>The application server at %1 could not prove its identity, so nothing was sent to it. If this is the right server, ask its administrator for its certificate (or its issuer&apos;s) and name that PEM file as &quot;CAFile&quot; in the [Server] section of Config.ini.</source>
+        <translation>应用服务器 %1 无法证明自己的身份，因此没有向它发送任何数据。如果这是正确的服务器，请向其管理员索取它的证书（或其颁发者的证书），并在 Config.ini 的 [Server] 节中把该 PEM 文件设为“CAFile”</translation>
+    </message>
+    <message>
+        <source>The application server at %1 closed the connection without an answer. If it serves HTTPS, the address in Config.ini must begin with https://.</source>
+        <translation>应用服务器 %1 未作应答就关闭了连接。如果它提供 HTTPS 服务，Config.ini 中的地址必须以 https:// 开头</translation>
+    </message>
+    <message>
+        <source>No secure connection to the application server at %1 could be set up. Check that the server serves HTTPS at this address, or ask its administrator.</source>
+        <translation>无法与应用服务器 %1 建立安全连接。请检查该服务器是否在此地址提供 HTTPS 服务，或联系其管理员</translation>
+    </message>
+</context>
+<context>
+    <name>TlsTrust</name>
+    <message>
+        <source>The certificate file %1 cannot be read: %2</source>
+        <translation>无法读取证书文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>The certificate file %1 is too large.</source>
+        <translation>证书文件 %1 太大</translation>
+    </message>
+    <message>
+        <source>The certificate file %1 holds no PEM certificate.</source>
+        <translation>证书文件 %1 中没有 PEM 证书</translation>
+    </message>
+    <message>
+        <source>The server sent no certificate.</source>
+        <translation>服务器没有发送证书</translation>
+    </message>
+    <message>
+        <source>Subject: %1
+Issuer: %2
+Valid from %3 to %4
+SHA-256 fingerprint: %5</source>
+        <translation>主体：%1
+颁发者：%2
+有效期：%3 至 %4
+SHA-256 指纹：%5</translation>
+    </message>
+    <message>
+        <source>the certificate&apos;s issuer is not trusted</source>
+        <translation>证书的颁发者不受信任</translation>
+    </message>
+    <message>
+        <source>the certificate has expired</source>
+        <translation>证书已过期</translation>
+    </message>
+    <message>
+        <source>the certificate is not valid yet</source>
+        <translation>证书尚未生效</translation>
+    </message>
+    <message>
+        <source>the certificate was issued for another host name</source>
+        <translation>证书是颁发给其他主机名的</translation>
+    </message>
+    <message>
+        <source>the certificate has been revoked</source>
+        <translation>证书已被吊销</translation>
+    </message>
+    <message>
+        <source>the secure connection could not be established</source>
+        <translation>无法建立安全连接</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate was not accepted: %1.</source>
+        <translation>服务器的证书未被接受：%1</translation>
+    </message>
+</context>
+<context>
+    <name>TmainForm</name>
+    <message>
+        <source>The login background you chose has not been applied yet. Apply it now, or discard it and close?</source>
+        <translation>您选择的登录背景尚未应用。要现在应用，还是放弃它并关闭？</translation>
+    </message>
+</context>
+<context>
+    <name>TremlinSoapServer</name>
+    <message>
+        <source>The private key %1 cannot be read: %2</source>
+        <translation>无法读取私钥 %1：%2</translation>
+    </message>
+    <message>
+        <source>The private key %1 is not an unencrypted RSA or EC key in PEM form</source>
+        <translation>私钥 %1 不是 PEM 格式的未加密 RSA 或 EC 密钥</translation>
+    </message>
+</context>
+<context>
+    <name>UploadStore</name>
+    <message>
+        <source>The file name is empty</source>
+        <translation>文件名为空</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a name inside the upload directory</source>
+        <translation>“%1”不是上传目录中的名称</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; leaves the upload directory</source>
+        <translation>“%1”超出了上传目录</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a plain file name</source>
+        <translation>“%1”不是普通文件名</translation>
+    </message>
+    <message>
+        <source>The content of &quot;%1&quot; is not valid Base64</source>
+        <translation>“%1”的内容不是有效的 Base64</translation>
+    </message>
+    <message>
+        <source>Cannot create the directory &quot;%1&quot;</source>
+        <translation>无法创建目录“%1”</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>无法写入“%1”：%2</translation>
+    </message>
+    <message>
+        <source>Cannot delete &quot;%1&quot;</source>
+        <translation>无法删除“%1”</translation>
+    </message>
+</context>
+<context>
+    <name>ini-set</name>
+    <message>
+        <source>usage: ini-set FILE SECTION KEY VALUE [SECTION KEY VALUE ...]
+</source>
+        <translation>用法：ini-set FILE SECTION KEY VALUE [SECTION KEY VALUE ...]
+</translation>
+    </message>
+</context>
+<context>
+    <name>tremlinsvr</name>
+    <message>
+        <source>Serve HTTPS with this PEM certificate (with --tls-key).</source>
+        <translation>使用此 PEM 证书提供 HTTPS 服务（与 --tls-key 一起使用）。</translation>
+    </message>
+    <message>
+        <source>Private key of --tls-cert, PEM, unencrypted.</source>
+        <translation>--tls-cert 证书的私钥，PEM 格式，未加密。</translation>
+    </message>
+    <message>
+        <source>--tls-cert and --tls-key go together</source>
+        <translation>--tls-cert 和 --tls-key 必须同时给出</translation>
+    </message>
+    <message>
+        <source>Reference application server of the Tremlin desktop programs.</source>
+        <translation>Tremlin 桌面程序的参考应用服务器。</translation>
+    </message>
+    <message>
+        <source>Address to listen on (127.0.0.1).</source>
+        <translation>监听地址（127.0.0.1）。</translation>
+    </message>
+    <message>
+        <source>Port (8181); 0 takes a free one.</source>
+        <translation>端口（8181）；0 表示使用任一空闲端口。</translation>
+    </message>
+    <message>
+        <source>Directory of the server&apos;s database (&lt;program dir&gt;/tremlinsvr-data).</source>
+        <translation>服务器数据库所在目录（&lt;程序目录&gt;/tremlinsvr-data）。</translation>
+    </message>
+    <message>
+        <source>Directory of UpFile&apos;s files (&lt;data&gt;/uploads).</source>
+        <translation>UpFile 上传文件所在目录（&lt;data&gt;/uploads）。</translation>
+    </message>
+    <message>
+        <source>Create the database with the demo content, then exit.</source>
+        <translation>创建含演示内容的数据库，然后退出。</translation>
+    </message>
+    <message>
+        <source>Create the database with a generated catalogue of n rows, then serve.</source>
+        <translation>创建数据库并生成 n 行模块目录，然后开始服务。</translation>
+    </message>
+    <message>
+        <source>Path of the data-access service.</source>
+        <translation>数据访问服务的路径。</translation>
+    </message>
+    <message>
+        <source>Path of the WSDL of ITremlinSvr.</source>
+        <translation>ITremlinSvr 的 WSDL 路径。</translation>
+    </message>
+    <message>
+        <source>--port wants a number from 0 to 65535, not &quot;%1&quot;</source>
+        <translation>--port 需要 0 到 65535 之间的数字，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>--generate-catalogue wants a row count, not &quot;%1&quot;</source>
+        <translation>--generate-catalogue 需要行数，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>Cannot create the directories %1 and %2. Check that their parent folder may be written.</source>
+        <translation>无法创建目录 %1 和 %2。请检查其上级文件夹是否可写</translation>
+    </message>
+    <message>
+        <source>created %1 with %2 catalogue rows</source>
+        <translation>已创建 %1，模块目录共 %2 行</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IP address</source>
+        <translation>“%1”不是 IP 地址</translation>
+    </message>
+    <message>
+        <source>Cannot listen on %1:%2. Choose another port with --port.</source>
+        <translation>无法在 %1:%2 上监听。请用 --port 选择其他端口</translation>
+    </message>
+</context>
+</TS>
