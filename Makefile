@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test demo screenshots clean bench fuzz package
+.PHONY: all deps configure build test demo screenshots clean bench fuzz package lint sanitize format
 
 all: build
 
@@ -18,6 +18,20 @@ build: configure
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 1
 	@scripts/fuzz-smoke.sh
+	@scripts/sanitize-test.sh
+	@BUILD=$(BUILD) scripts/lint.sh
+
+# The non-GUI libraries' test suites under AddressSanitizer and UBSan, in $(BUILD)-sanitize.
+sanitize: deps
+	@SANITIZE_BUILD=$(BUILD)-sanitize scripts/sanitize-test.sh
+
+# clang-format and clang-tidy over the project's own sources; both must be clean.
+lint: build
+	@BUILD=$(BUILD) scripts/lint.sh
+
+# Rewrites the sources in the house style (.clang-format).
+format:
+	@scripts/format.sh
 
 # Debian packages (.deb) of every deliverable, written into $(BUILD)/.
 package: build
@@ -36,4 +50,4 @@ screenshots: build
 	@BUILD=$(BUILD) scripts/screenshots.sh
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-sanitize

@@ -53,7 +53,7 @@ void TremlinSoapServer::useTls(const QString &certificateFile, const QString &ke
     QFile file(keyFile);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(tr("The private key %1 cannot be read: %2").arg(keyFile, file.errorString()));
-    const QByteArray pem = file.read(1024 * 1024);
+    const QByteArray pem = file.read(qint64(1024) * 1024);
     QSslKey key(pem, QSsl::Rsa, QSsl::Pem);
     if (key.isNull())
         key = QSslKey(pem, QSsl::Ec, QSsl::Pem);

@@ -21,7 +21,7 @@ QString UploadStore::resolve(const QString &relative, bool allowEmpty) const
         throw Exception(tr("The file name is empty"));
     if (QDir::isAbsolutePath(path) || path.contains(QLatin1Char(':')))
         throw Exception(tr("\"%1\" is not a name inside the upload directory").arg(relative));
-    const QString full = QDir::cleanPath(m_root + QLatin1Char('/') + path);
+    QString full = QDir::cleanPath(m_root + QLatin1Char('/') + path);
     if (full != m_root && !full.startsWith(m_root + QLatin1Char('/')))
         throw Exception(tr("\"%1\" leaves the upload directory").arg(relative));
     return full;

@@ -107,7 +107,7 @@ qint64 TDataPacket::storageSize() const
                  + c.reals.capacity() * qint64(sizeof(double)) + c.times.capacity() * qint64(sizeof(QDateTime))
                  + c.nulls.capacity() + c.texts.capacity() * qint64(sizeof(QString));
         for (const QString &s : c.texts)
-            total += s.capacity() * 2;
+            total += qint64(s.capacity()) * 2;
     }
     return total;
 }

@@ -72,7 +72,7 @@ QString FirebirdEnvironment::chooseRoot(Scope scope)
 {
     // Without an application object there is no program directory to ask.
     if (scope == Scope::Installation && QCoreApplication::instance()) {
-        const QString shared = installationRoot(LibraryPath::programDir());
+        QString shared = installationRoot(LibraryPath::programDir());
         if (!shared.isEmpty())
             return shared;
     }

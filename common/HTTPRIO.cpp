@@ -69,7 +69,7 @@ QString THTTPRIO::readEndpointFromWsdl()
     if (tooLarge)
         throw Exception(tr("The WSDL at %1 is larger than %2 MB; check the \"wsdl\" address in Config.ini.")
                             .arg(m_wsdlLocation)
-                            .arg(MaxWsdlBytes / (1024 * 1024)));
+                            .arg(MaxWsdlBytes / 1024 / 1024));
     if (reply->error() != QNetworkReply::NoError)
         throw Exception(ErrorText::withCause(tr("Cannot read the WSDL at %1. Check the server address in Config.ini.")
                                                  .arg(m_wsdlLocation),
@@ -78,7 +78,7 @@ QString THTTPRIO::readEndpointFromWsdl()
     QXmlStreamReader xml(reply->readAll());
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("address")) {
-            const QString location = xml.attributes().value(QLatin1String("location")).toString();
+            QString location = xml.attributes().value(QLatin1String("location")).toString();
             if (location.isEmpty())
                 continue;
             // A WSDL fetched over TLS must not send the calls out in clear.

@@ -43,7 +43,7 @@ public:
     // The largest WSDL read; a bigger one is refused. (Replies of the
     // operations themselves are read whole by the SOAP library, which offers
     // no bound.)
-    static constexpr qint64 MaxWsdlBytes = 4 * 1024 * 1024;
+    static constexpr qint64 MaxWsdlBytes = qint64(4) * 1024 * 1024;
 
     // ITremlinSvr. UpFile may change the file name; the server's name is
     // written back to aFileName.

@@ -9,7 +9,7 @@ namespace IBError {
 QString message(const QSqlError &error)
 {
     // The driver's text only says which step failed; the engine's says why.
-    const QString engine = error.databaseText().trimmed();
+    QString engine = error.databaseText().trimmed();
     if (engine.isEmpty())
         return error.driverText().trimmed();
     return engine;

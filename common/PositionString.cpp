@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <climits>
+
 namespace PositionString {
 
 QString format(int left, int top, int width, int height)
@@ -27,6 +29,16 @@ bool parse(const QString &text, QRect *bounds)
     for (int i = 0; i < 4; ++i) {
         if (!TIniFile::parseDecimal(items.at(i), &v[i]))
             throw Exception(QCoreApplication::translate("PositionString", "'%1' is not a valid integer value").arg(items.at(i)));
+    }
+    // QRect computes left + width (then - 1) and right - left + 1 in int:
+    // a position beyond those sums cannot be held.
+    for (int i = 0; i < 2; ++i) {
+        const qint64 end = qint64(v[i]) + v[i + 2];
+        if (v[i + 2] == INT_MIN || end <= INT_MIN || end > INT_MAX)
+            throw Exception(QCoreApplication::translate("PositionString",
+                                                        "'%1' is not a valid position: it reaches beyond the "
+                                                        "integer range")
+                                .arg(text));
     }
     if (bounds)
         *bounds = QRect(v[0], v[1], v[2], v[3]);

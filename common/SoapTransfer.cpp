@@ -27,7 +27,7 @@ struct Outcome
     QString reason;
 };
 
-constexpr qint64 ChunkSize = 256 * 1024;
+constexpr qint64 ChunkSize = qint64(256) * 1024;
 
 void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &out)
 {
@@ -131,7 +131,7 @@ void SoapTransfer::run(const Request &request, SoapReplyReader &reader)
         throw Exception(tr("The reply of the application server at %1 is larger than the limit of %2 MB. "
                            "Raise \"MaxReplyMB\" in section \"Server\" of Config.ini if such replies are expected.")
                             .arg(address)
-                            .arg(request.maxReplySize / (1024 * 1024)));
+                            .arg(request.maxReplySize / 1024 / 1024));
     if (out.timedOut)
         SoapFault::raiseUnreachable(address, tr("no answer within %1 s").arg(request.timeoutMs / 1000.0));
     // Refused, reset, closed before the whole reply came: the network's fault.

@@ -9,7 +9,7 @@ TImageList::TImageList(int width, int height, QObject *parent)
 {
 }
 
-int TImageList::add(const QImage &image, QColor transparent)
+int TImageList::add(const QImage &image, const QColor &transparent)
 {
     QImage img = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = transparent.rgb() & 0xFFFFFF;

@@ -21,7 +21,7 @@ public:
 
     // Pixels of exactly the transparent colour become fully transparent.
     // Returns the index of the new entry.
-    int add(const QImage &image, QColor transparent = QColor(255, 255, 255));
+    int add(const QImage &image, const QColor &transparent = QColor(255, 255, 255));
     void clear();
 
     // Null image or icon for an index out of range.

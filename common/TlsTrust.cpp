@@ -29,7 +29,7 @@ QList<QSslCertificate> TlsTrust::readCertificates(const QString &pemFile)
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(tr("The certificate file %1 cannot be read: %2").arg(pemFile, file.errorString()));
     // A PEM bundle may be large but never huge; refuse anything absurd.
-    if (file.size() > 16 * 1024 * 1024)
+    if (file.size() > qint64(16) * 1024 * 1024)
         throw Exception(tr("The certificate file %1 is too large.").arg(pemFile));
     const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     if (certificates.isEmpty())

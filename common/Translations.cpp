@@ -50,7 +50,7 @@ QString language()
     // LANGUAGE is a priority list ("zh_CN:en"); the first entry we have wins.
     const QStringList wanted = QString::fromLocal8Bit(qgetenv("LANGUAGE")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString &entry : wanted) {
-        const QString lang = languageOf(entry);
+        QString lang = languageOf(entry);
         if (!lang.isEmpty())
             return lang;
     }
@@ -73,7 +73,7 @@ QString install(const QString &catalogueDir)
     }
     installed().clear();
 
-    const QString lang = language();
+    QString lang = language();
     if (lang == English)
         return lang; // the texts in the code are English
     const QString dir = catalogueDir.isEmpty() ? LibraryPath::programDir() + QStringLiteral("translations")

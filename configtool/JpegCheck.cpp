@@ -18,7 +18,8 @@ struct ErrorManager {
 
 void fail(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->escape, 1);
+    // libjpeg wants its error exit never to return; this jump is its documented way back.
+    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->escape, 1); // NOLINT(cert-err52-cpp)
 }
 
 void note(j_common_ptr info, int level)
@@ -47,7 +48,7 @@ bool isComplete(const QByteArray &bytes)
     err.base.output_message = silent;
     // Nothing with a destructor may live between setjmp and longjmp: the
     // row buffer comes from the decoder's own pools.
-    if (setjmp(err.escape)) {
+    if (setjmp(err.escape)) { // NOLINT(cert-err52-cpp): the way back from fail() above
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -23,6 +23,8 @@ int main(int argc, char *argv[])
     UnattendedCaption unattended;
     // The shared-file mode of the engine must be set before the first connection.
     ErrorGuard::run([] { FirebirdEnvironment::prepare(); });
+    if (TerminationSignals::requested())
+        return 0; // the signal closed the box above
     OvidoProgram program(LibraryPath::programDir());
     if (unattended.requested())
         return unattended.run(program);

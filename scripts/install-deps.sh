@@ -12,7 +12,7 @@ packages=(
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d
   xvfb xauth xdotool dbus dbus-x11 python3 python3-pyatspi at-spi2-core imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy clang-format
   libjpeg62-turbo-dev
   x11-utils
   openssl

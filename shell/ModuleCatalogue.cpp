@@ -149,7 +149,7 @@ QImage ModuleCatalogue::loadIcon(const QByteArray &value)
             bytes = bytes.mid(8);
     }
     QImage image;
-    if (!PictureLoader::tryBmp(bytes, &image))
+    if (!PictureLoader::tryBmp(bytes, &image, PictureLoader::IconCap))
         throw Exception(tr("The icon is not a bitmap (%1 bytes).").arg(value.size()));
     return image;
 }

@@ -26,6 +26,10 @@ int main(int argc, char *argv[])
     ProgramStart start(&dm);
     // Guarded: the main window may delete itself when it closes.
     QPointer<TmainForm> mainForm = start.signIn();
+    if (TerminationSignals::requested()) {
+        delete mainForm; // the signal closed the sign-in; no window after it
+        return 0;
+    }
     if (!mainForm)
         return start.failed() ? 1 : 0; // declined: a quiet end, no window
     mainForm->show();

@@ -74,12 +74,9 @@ void MailPart::saveTo(const QString &path) const
 {
     const QByteArray data = decodedContent();
     QSaveFile file(path);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly))
-        reason = file.errorString();
-    else if (file.write(data) != data.size() || !file.commit())
-        reason = file.errorString();
-    if (!reason.isEmpty()) {
+    // A failure without an error text is a failure all the same.
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
         throw Exception(QStringLiteral("Error saving attachment.\n%1: %2").arg(path, reason));
     }

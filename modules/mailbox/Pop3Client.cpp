@@ -301,7 +301,7 @@ bool Pop3Client::tryCommand(const QByteArray &line, QByteArray *status)
 
 QByteArray Pop3Client::readStatus(bool *ok, const QByteArray &command)
 {
-    const QByteArray line = m_connection.readLine(MaxLineLength, command);
+    QByteArray line = m_connection.readLine(MaxLineLength, command);
     if (line.startsWith("+OK")) {
         *ok = true;
     } else if (line.startsWith("-ERR")) {

@@ -13,7 +13,7 @@ namespace {
 
 // Qt reads ahead of us while a wait runs; this keeps a flooding server from
 // filling memory before the reply's own bound is checked.
-constexpr qint64 SocketReadBuffer = 4 * 1024 * 1024;
+constexpr qint64 SocketReadBuffer = qint64(4) * 1024 * 1024;
 
 } // namespace
 

@@ -20,7 +20,7 @@ QImage drawGlyph(Glyph glyph, bool disabled)
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    auto colour = [disabled](QColor c) { return disabled ? QColor(160, 160, 160) : c; };
+    auto colour = [disabled](const QColor &c) { return disabled ? QColor(160, 160, 160) : c; };
     switch (glyph) {
     case Glyph::New:
         p.setPen(QPen(colour(QColor(90, 90, 90)), 1));

@@ -76,6 +76,11 @@ void TestCommaText::position_data()
     QTest::newRow("five items") << "1,2,3,4,5" << false << false << QRect();
     QTest::newRow("empty") << "" << false << false << QRect();
     QTest::newRow("12px") << "12px,2,3,4" << false << true << QRect();
+    QTest::newRow("left + width at INT_MAX") << "2147483637,0,10,10" << true << false << QRect(2147483637, 0, 10, 10);
+    QTest::newRow("right edge beyond INT_MAX") << "2147483647,0,10,10" << false << true << QRect();
+    QTest::newRow("bottom edge below INT_MIN") << "0,-2147483648,1,-1" << false << true << QRect();
+    QTest::newRow("height INT_MIN") << "0,0,1,-2147483648" << false << true << QRect();
+    QTest::newRow("top + height beyond INT_MAX") << "-5,+7,0,2147483641" << false << true << QRect();
 }
 
 void TestCommaText::position()
@@ -90,7 +95,8 @@ void TestCommaText::position()
             PositionString::parse(text, &out);
             QFAIL("no error");
         } catch (const Exception &e) {
-            QVERIFY(e.message().contains("12px"));
+            // The message names what was wrong.
+            QVERIFY2(e.message().contains(text.section(',', 0, 0)), qPrintable(e.message()));
         }
         return;
     }

@@ -230,6 +230,8 @@ void TestOvidoMainPage::pictureFiles_data()
     QTest::newRow("dot in folder only") << "dir.bmp/picture" << bmp << "format";
     QTest::newRow("JPEG named .bmp") << "e.bmp" << jpeg << "error";
     QTest::newRow("truncated bitmap") << "f.bmp" << bmp.left(bmp.size() / 2) << "error";
+    QTest::newRow("bitmap over the pixel cap") << "h.bmp" << OvidoFixture::imageBytes(QSize(8193, 1), Qt::red, "BMP")
+                                               << "error";
     QImage noise(200, 100, QImage::Format_RGB32);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)

@@ -306,6 +306,9 @@ void TestModuleCatalogue::failuresKeepWhatWasBuilt_data()
     QTest::newRow("icon not a bitmap") << badIcon << "xx1,xx3" << "id 2 (\"Bad\") cannot be shown. The rows from here on are not shown; ask the administrator to "
                                           "correct the catalogue.\nThe icon is not a bitmap"
                                        << "Top@0#1" << 1;
+    const QVector<Row> hugeIcon{{1, "Top", "", 0, 0}, {2, "Huge", "", 0, 3, 0, CatalogueFixture::bitmap(1100, 2, Qt::red)}};
+    QTest::newRow("icon over the cap") << hugeIcon << "xx1" << "declares 1100 x 2 pixels, at most 1024 x 1024" << "Top@0#1"
+                                       << 1;
     const QVector<Row> jpeg{{1, "Jpeg", "", 0, 0, 0, QByteArray("\xFF\xD8\xFF\xE0 jpeg")}};
     QTest::newRow("JPEG is not a bitmap") << jpeg << "xx1" << "not a bitmap" << "" << 0;
 }
