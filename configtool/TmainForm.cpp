@@ -3,6 +3,7 @@
 
 #include "ErrorGuard.h"
 #include "QuestionBox.h"
+#include "TerminationSignals.h"
 #include "Skin.h"
 #include "TDM.h"
 #include "TPageForm.h"
@@ -102,6 +103,12 @@ void TmainForm::BitBtn3Click()
 void TmainForm::closeEvent(QCloseEvent *event)
 {
     if (!m_dm || !m_dm->hasPendingChange()) {
+        event->accept();
+        return;
+    }
+    // A log-out cannot wait for an answer; nothing the user did not confirm is written.
+    if (TerminationSignals::requested()) {
+        m_dm->discardPending();
         event->accept();
         return;
     }
