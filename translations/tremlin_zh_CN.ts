@@ -233,6 +233,33 @@
         <source>&quot;%1&quot; is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.</source>
         <translation>“%1”既不是位图也不是 JPEG 文件。请选择 .bmp 或 .jpg 文件</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be stored. Choose a smaller picture.</source>
+        <translation>无法保存“%1”。请选择较小的图片</translation>
+    </message>
+</context>
+<context>
+    <name>PictureLoader</name>
+    <message>
+        <source>The picture is too large: it declares %1 x %2 pixels, at most %3 x %3 are allowed. Store a smaller picture.</source>
+        <translation>图片太大：声明为 %1 x %2 像素，最大允许 %3 x %3。请保存较小的图片</translation>
+    </message>
+    <message>
+        <source>The bitmap declares %1 x %2 pixels but holds only %3 bytes of compressed data: it is damaged. Store the picture again from an intact file.</source>
+        <translation>位图声明为 %1 x %2 像素，但只含 %3 字节压缩数据，已损坏。请用完好的文件重新保存图片</translation>
+    </message>
+    <message>
+        <source>The picture is neither a BMP nor a JPEG image (%1 bytes)</source>
+        <translation>该图片既不是 BMP 也不是 JPEG 图像（%1 字节）</translation>
+    </message>
+    <message>
+        <source>The data is not an icon file image (%1 bytes)</source>
+        <translation>该数据不是图标文件图像（%1 字节）</translation>
+    </message>
+    <message>
+        <source>The icon image cannot be read: %1</source>
+        <translation>无法读取图标图像：%1</translation>
+    </message>
 </context>
 <context>
     <name>Pop3Client</name>
@@ -341,6 +368,10 @@
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>“%1”不是有效的整数值</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid position: it reaches beyond the integer range</source>
+        <translation>“%1”不是有效的位置：超出了整数范围</translation>
     </message>
 </context>
 <context>
