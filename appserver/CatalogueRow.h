@@ -4,7 +4,8 @@
 #include <QString>
 
 // One row of the module catalogue as the server stores it.
-struct CatalogueRow {
+struct CatalogueRow
+{
     int id = 0;
     QString cap;
     QString objName;

@@ -69,7 +69,7 @@ QByteArray DemoIcons::bmp(Shape shape, const QColor &colour, int size)
 
 QByteArray DemoIcons::numbered(int n, int size)
 {
-    static const Shape shapes[] = {Shape::Folder, Shape::Envelope, Shape::Gear,
-                                   Shape::Document, Shape::Circle, Shape::Square};
+    static const Shape shapes[] = {Shape::Folder,   Shape::Envelope, Shape::Gear,
+                                   Shape::Document, Shape::Circle,   Shape::Square};
     return bmp(shapes[n % 6], QColor::fromHsv((n * 47) % 360, 170, 220), size);
 }

@@ -29,8 +29,10 @@ QString hashOf(const QString &salt, const QString &password)
 void raise(const QSqlQuery &q, const QString &what)
 {
     const QSqlError error = q.lastError();
-    const QString text = error.text().trimmed().isEmpty() ? QCoreApplication::translate("ServerDatabase", "the database gave no reason (code %1)").arg(error.nativeErrorCode())
-                                                          : error.text();
+    const QString text = error.text().trimmed().isEmpty()
+                             ? QCoreApplication::translate("ServerDatabase", "the database gave no reason (code %1)")
+                                   .arg(error.nativeErrorCode())
+                             : error.text();
     throw Exception(ErrorText::withCause(what, text));
 }
 
@@ -49,7 +51,10 @@ const char *ServerDatabase::wrongPasswordMessage()
 void ServerDatabase::createFile(const QString &file)
 {
     if (QFile::exists(file) && !QFile::remove(file))
-        throw Exception(QCoreApplication::translate("ServerDatabase", "Cannot replace the database %1. Check that its folder may be written.").arg(file));
+        throw Exception(
+            QCoreApplication::translate("ServerDatabase",
+                                        "Cannot replace the database %1. Check that its folder may be written.")
+                .arg(file));
     FirebirdClient::createDatabase(file, QString::fromLatin1(User), QString::fromLatin1(Password));
     ServerDatabase db(file);
     db.exec(QStringLiteral("CREATE TABLE MD_CATALOGUE ("
@@ -90,7 +95,10 @@ ServerDatabase::ServerDatabase(const QString &file)
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         throw Exception(ErrorText::withCause(
-            QCoreApplication::translate("ServerDatabase", "Cannot open the server's database %1. Check that the file and its folder may be written.").arg(file),
+            QCoreApplication::translate(
+                "ServerDatabase",
+                "Cannot open the server's database %1. Check that the file and its folder may be written.")
+                .arg(file),
             reason));
     }
     m_db.transaction();
@@ -116,8 +124,10 @@ void ServerDatabase::exec(const QString &sql)
 void ServerDatabase::commit()
 {
     if (!m_db.commit())
-        throw Exception(ErrorText::withCause(QCoreApplication::translate("ServerDatabase", "The server's database cannot store the change"),
-                                             m_db.lastError().text()));
+        throw Exception(
+            ErrorText::withCause(QCoreApplication::translate("ServerDatabase",
+                                                             "The server's database cannot store the change"),
+                                 m_db.lastError().text()));
     m_db.transaction();
 }
 

@@ -26,8 +26,8 @@ public:
 
     void addCatalogueRow(const CatalogueRow &row);
     // Stores a salted SHA-256 of the password, never the password.
-    void addUser(const QString &name, const QString &password, int number, const QString &text1,
-                 const QString &text2, const QString &welcomeHead, const QString &welcomeTail, const QString &rights);
+    void addUser(const QString &name, const QString &password, int number, const QString &text1, const QString &text2,
+                 const QString &welcomeHead, const QString &welcomeTail, const QString &rights);
     void commit();
 
     // The catalogue as a data packet, rows in catalogue order.

@@ -117,7 +117,9 @@ QString TremlinServerObject::getRecords(const KDSoapMessage &request, KDSoapMess
         return QStringLiteral("(%1) %2 bytes").arg(provider).arg(reply.size());
     } else if (provider.compare(QLatin1String("prvSignIn"), Qt::CaseInsensitive) == 0) {
         base64 = QString::fromLatin1(
-            m_server->database()->signInPacket(paramValue(request, "UserName"), paramValue(request, "Password")).toBase64());
+            m_server->database()
+                ->signInPacket(paramValue(request, "UserName"), paramValue(request, "Password"))
+                .toBase64());
         records = 1;
     } else {
         throw Exception(QStringLiteral("Provider \"%1\" not found").arg(provider));

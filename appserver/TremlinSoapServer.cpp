@@ -30,13 +30,12 @@ QObject *TremlinSoapServer::createServerObject()
 const QByteArray &TremlinSoapServer::catalogueReply()
 {
     if (m_catalogueReply.isEmpty()) {
-        m_catalogueReply = QByteArrayLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
-            " xmlns:soap-enc=\"http://schemas.xmlsoap.org/soap/encoding/\""
-            " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>"
-            "<n1:AS_GetRecordsResponse xmlns:n1=\"");
+        m_catalogueReply = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                             "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                                             " xmlns:soap-enc=\"http://schemas.xmlsoap.org/soap/encoding/\""
+                                             " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+                                             " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Body>"
+                                             "<n1:AS_GetRecordsResponse xmlns:n1=\"");
         m_catalogueReply += TSoapConnection::Namespace;
         m_catalogueReply += "\"><return xsi:type=\"xsd:base64Binary\">";
         m_catalogueReply += m_db->cataloguePacket().toBase64(); // Base64 needs no escaping
@@ -77,7 +76,8 @@ QString TremlinSoapServer::baseUrl() const
 
 void TremlinSoapServer::logRequest(const QString &line)
 {
-    const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + line.toUtf8() + '\n';
+    const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + line.toUtf8()
+                            + '\n';
     fputs(text.constData(), stderr);
     fflush(stderr);
 }

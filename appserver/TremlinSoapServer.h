@@ -16,7 +16,8 @@ class TremlinSoapServer : public KDSoapServer
 {
     Q_OBJECT
 public:
-    struct Paths {
+    struct Paths
+    {
         QString dataAccess = QStringLiteral("/tremlinSvr.dll/soap/ISoapDM");
         QString wsdl = QStringLiteral("/tremlinsvr.dll/wsdl/ITremlinSvr");
         QString invokable = QStringLiteral("/tremlinsvr.dll/soap/ITremlinSvr");

@@ -46,8 +46,9 @@ QString UploadStore::store(const QString &base64, const QString &saveDir, const 
     QString name = fileName, path = target;
     const QFileInfo info(fileName);
     for (int n = 1; QFileInfo::exists(path); ++n) {
-        name = info.suffix().isEmpty() ? QStringLiteral("%1(%2)").arg(info.completeBaseName()).arg(n)
-                                       : QStringLiteral("%1(%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+        name = info.suffix().isEmpty()
+                   ? QStringLiteral("%1(%2)").arg(info.completeBaseName()).arg(n)
+                   : QStringLiteral("%1(%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
         path = dir + QLatin1Char('/') + name;
     }
     QSaveFile file(path);

@@ -38,52 +38,70 @@ int main(int argc, char *argv[])
     Translations::install();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("tremlinsvr", "Reference application server of the Tremlin desktop programs."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("tremlinsvr", "Reference application server of the Tremlin desktop programs."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption listenOpt(QStringLiteral("listen"), QCoreApplication::translate("tremlinsvr", "Address to listen on (127.0.0.1)."),
+    const QCommandLineOption listenOpt(QStringLiteral("listen"),
+                                       QCoreApplication::translate("tremlinsvr", "Address to listen on (127.0.0.1)."),
                                        QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption portOpt(QStringLiteral("port"), QCoreApplication::translate("tremlinsvr", "Port (8181); 0 takes a free one."),
+    const QCommandLineOption portOpt(QStringLiteral("port"),
+                                     QCoreApplication::translate("tremlinsvr", "Port (8181); 0 takes a free one."),
                                      QStringLiteral("port"), QStringLiteral("8181"));
-    const QCommandLineOption dataOpt(QStringLiteral("data"),
-                                     QCoreApplication::translate("tremlinsvr", "Directory of the server's database (<program dir>/tremlinsvr-data)."),
-                                     QStringLiteral("dir"));
+    const QCommandLineOption dataOpt(
+        QStringLiteral("data"),
+        QCoreApplication::translate("tremlinsvr",
+                                    "Directory of the server's database (<program dir>/tremlinsvr-data)."),
+        QStringLiteral("dir"));
     const QCommandLineOption uploadsOpt(QStringLiteral("uploads"),
-                                        QCoreApplication::translate("tremlinsvr", "Directory of UpFile's files (<data>/uploads)."), QStringLiteral("dir"));
-    const QCommandLineOption demoOpt(QStringLiteral("create-demo"),
-                                     QCoreApplication::translate("tremlinsvr", "Create the database with the demo content, then exit."));
-    const QCommandLineOption generateOpt(QStringLiteral("generate-catalogue"),
-                                         QCoreApplication::translate("tremlinsvr", "Create the database with a generated catalogue of n rows, then serve."),
-                                         QStringLiteral("n"));
-    const QCommandLineOption fsvrOpt(QStringLiteral("fsvr"), QCoreApplication::translate("tremlinsvr", "Path of the data-access service."),
+                                        QCoreApplication::translate("tremlinsvr",
+                                                                    "Directory of UpFile's files (<data>/uploads)."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption demoOpt(
+        QStringLiteral("create-demo"),
+        QCoreApplication::translate("tremlinsvr", "Create the database with the demo content, then exit."));
+    const QCommandLineOption generateOpt(
+        QStringLiteral("generate-catalogue"),
+        QCoreApplication::translate("tremlinsvr",
+                                    "Create the database with a generated catalogue of n rows, then serve."),
+        QStringLiteral("n"));
+    const QCommandLineOption fsvrOpt(QStringLiteral("fsvr"),
+                                     QCoreApplication::translate("tremlinsvr", "Path of the data-access service."),
                                      QStringLiteral("path"), TremlinSoapServer::Paths().dataAccess);
-    const QCommandLineOption wsdlOpt(QStringLiteral("wsdl"), QCoreApplication::translate("tremlinsvr", "Path of the WSDL of ITremlinSvr."),
+    const QCommandLineOption wsdlOpt(QStringLiteral("wsdl"),
+                                     QCoreApplication::translate("tremlinsvr", "Path of the WSDL of ITremlinSvr."),
                                      QStringLiteral("path"), TremlinSoapServer::Paths().wsdl);
-    const QCommandLineOption certOpt(QStringLiteral("tls-cert"),
-                                     QCoreApplication::translate("tremlinsvr", "Serve HTTPS with this PEM certificate (with --tls-key)."),
-                                     QStringLiteral("file"));
+    const QCommandLineOption certOpt(
+        QStringLiteral("tls-cert"),
+        QCoreApplication::translate("tremlinsvr", "Serve HTTPS with this PEM certificate (with --tls-key)."),
+        QStringLiteral("file"));
     const QCommandLineOption keyOpt(QStringLiteral("tls-key"),
-                                    QCoreApplication::translate("tremlinsvr", "Private key of --tls-cert, PEM, unencrypted."),
+                                    QCoreApplication::translate("tremlinsvr",
+                                                                "Private key of --tls-cert, PEM, unencrypted."),
                                     QStringLiteral("file"));
-    parser.addOptions({listenOpt, portOpt, dataOpt, uploadsOpt, demoOpt, generateOpt, fsvrOpt, wsdlOpt, certOpt, keyOpt});
+    parser.addOptions(
+        {listenOpt, portOpt, dataOpt, uploadsOpt, demoOpt, generateOpt, fsvrOpt, wsdlOpt, certOpt, keyOpt});
     parser.process(app);
 
     bool portOk = false;
     const int port = parser.value(portOpt).toInt(&portOk);
     if (!portOk || port < 0 || port > 65535)
-        return fail(QCoreApplication::translate("tremlinsvr", "--port wants a number from 0 to 65535, not \"%1\"").arg(parser.value(portOpt)));
+        return fail(QCoreApplication::translate("tremlinsvr", "--port wants a number from 0 to 65535, not \"%1\"")
+                        .arg(parser.value(portOpt)));
     int generated = -1;
     if (parser.isSet(generateOpt)) {
         bool ok = false;
         generated = parser.value(generateOpt).toInt(&ok);
         if (!ok || generated < 0)
-            return fail(QCoreApplication::translate("tremlinsvr", "--generate-catalogue wants a row count, not \"%1\"").arg(parser.value(generateOpt)));
+            return fail(QCoreApplication::translate("tremlinsvr", "--generate-catalogue wants a row count, not \"%1\"")
+                            .arg(parser.value(generateOpt)));
     }
     if (parser.isSet(certOpt) != parser.isSet(keyOpt))
         return fail(QCoreApplication::translate("tremlinsvr", "--tls-cert and --tls-key go together"));
     const QString dataDir = parser.isSet(dataOpt) ? parser.value(dataOpt)
                                                   : LibraryPath::programDir() + QStringLiteral("tremlinsvr-data");
-    const QString uploadsDir = parser.isSet(uploadsOpt) ? parser.value(uploadsOpt) : dataDir + QStringLiteral("/uploads");
+    const QString uploadsDir = parser.isSet(uploadsOpt) ? parser.value(uploadsOpt)
+                                                        : dataDir + QStringLiteral("/uploads");
     const QString dbFile = QDir(dataDir).absoluteFilePath(QString::fromLatin1(ServerDatabase::FileName));
 
     try {
@@ -92,9 +110,11 @@ int main(int argc, char *argv[])
         // programs, and its user need not be a member of their group.
         FirebirdEnvironment::prepare(FirebirdEnvironment::Scope::User);
         if (!QDir().mkpath(dataDir) || !QDir().mkpath(uploadsDir))
-            throw Exception(QCoreApplication::translate(
-                                "tremlinsvr", "Cannot create the directories %1 and %2. Check that their parent folder may be written.")
-                                .arg(dataDir, uploadsDir));
+            throw Exception(
+                QCoreApplication::translate(
+                    "tremlinsvr",
+                    "Cannot create the directories %1 and %2. Check that their parent folder may be written.")
+                    .arg(dataDir, uploadsDir));
         if (parser.isSet(demoOpt) || generated >= 0 || !QFileInfo::exists(dbFile)) {
             ServerDatabase::createFile(dbFile);
             ServerDatabase db(dbFile);
@@ -104,7 +124,8 @@ int main(int argc, char *argv[])
                 DemoContent::fill(db);
             fprintf(stderr, "tremlinsvr: %s\n",
                     qPrintable(QCoreApplication::translate("tremlinsvr", "created %1 with %2 catalogue rows")
-                                   .arg(dbFile).arg(db.catalogueRowCount())));
+                                   .arg(dbFile)
+                                   .arg(db.catalogueRowCount())));
         }
         if (parser.isSet(demoOpt))
             return 0;
@@ -119,11 +140,13 @@ int main(int argc, char *argv[])
             server.useTls(parser.value(certOpt), parser.value(keyOpt));
         const QHostAddress address(parser.value(listenOpt));
         if (address.isNull())
-            throw Exception(QCoreApplication::translate("tremlinsvr", "\"%1\" is not an IP address").arg(parser.value(listenOpt)));
+            throw Exception(
+                QCoreApplication::translate("tremlinsvr", "\"%1\" is not an IP address").arg(parser.value(listenOpt)));
         if (!server.listen(address, quint16(port)))
             throw Exception(ErrorText::withCause(
                 QCoreApplication::translate("tremlinsvr", "Cannot listen on %1:%2. Choose another port with --port.")
-                    .arg(address.toString()).arg(port),
+                    .arg(address.toString())
+                    .arg(port),
                 server.errorString()));
         if (address != QHostAddress::Any && address != QHostAddress::AnyIPv4)
             server.setPublicHost(address.toString());

@@ -32,8 +32,8 @@ qint64 rawTransfer(const QString &url, qint64 *replyBytes)
         request.setRawHeader("SOAPAction", QByteArray("\"") + TSoapConnection::Namespace + "#AS_GetRecords\"");
         QElapsedTimer timer;
         timer.start();
-        QNetworkReply *reply =
-            manager.post(request, TSoapConnection::getRecordsEnvelope(QStringLiteral("prvMdChientSel")));
+        QNetworkReply *reply = manager.post(request,
+                                            TSoapConnection::getRecordsEnvelope(QStringLiteral("prvMdChientSel")));
         QObject::connect(reply, &QNetworkReply::readyRead, [&] { bytes += reply->readAll().size(); });
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -46,8 +46,8 @@ Catalogue makeCatalogue()
     for (int m = 0; m < Modules; ++m) {
         const qint32 id = 100000 + m, ctl = 200000 + m;
         const bool granted = m % 9 < 4;
-        c.rows.append({id, QStringLiteral("Module %1").arg(m), QStringLiteral("M%1.dll").arg(m), 1 + m % Groups, 1,
-                       0, m % 2 ? large : small});
+        c.rows.append({id, QStringLiteral("Module %1").arg(m), QStringLiteral("M%1.dll").arg(m), 1 + m % Groups, 1, 0,
+                       m % 2 ? large : small});
         c.node.append(granted);
         c.rows.append({ctl, QStringLiteral("Control %1").arg(m), QStringLiteral("Btn%1").arg(m), id, 2, 0,
                        m % 2 ? small : large});

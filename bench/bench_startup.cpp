@@ -160,12 +160,9 @@ int main(int argc, char **argv)
     QVector<double> bare, brastel;
     // Phases of Brastel's start, each from the mark before.
     const char *const phases[][2] = {
-        {"qt", "process and Qt start"},
-        {"signin", "login plug-in and sign-in"},
-        {"window", "main window made"},
-        {"appearance", "database attach and appearance row"},
-        {"fetch", "catalogue fetch and parse"},
-        {"tree", "tree, icons and bar"},
+        {"qt", "process and Qt start"},         {"signin", "login plug-in and sign-in"},
+        {"window", "main window made"},         {"appearance", "database attach and appearance row"},
+        {"fetch", "catalogue fetch and parse"}, {"tree", "tree, icons and bar"},
         {"shown", "show and first paint"},
     };
     QMap<QString, QVector<double>> phaseTimes;
@@ -185,8 +182,8 @@ int main(int argc, char **argv)
     }
     const double b = median(bare), s = median(brastel);
     const double ratio = b > 0 ? s / b : 0.0;
-    std::printf("start-up to main window shown, median of %d runs (offscreen, %d-row catalogue on loopback)\n",
-                runs, rows);
+    std::printf("start-up to main window shown, median of %d runs (offscreen, %d-row catalogue on loopback)\n", runs,
+                rows);
     std::printf("  bare Qt window:   %8.1f ms\n", b);
     std::printf("  Brastel:          %8.1f ms  (sample look, sign-in, catalogue, tree and bar)\n", s);
     for (const auto &phase : phases)

@@ -62,12 +62,15 @@ double processCpuSeconds()
 class LoopStart : public QObject
 {
 public:
-    explicit LoopStart(QElapsedTimer *timer) : m_timer(timer) {}
+    explicit LoopStart(QElapsedTimer *timer)
+        : m_timer(timer)
+    {
+    }
     double seconds = 0;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (seconds == 0 && event->type() == QEvent::Paint &&
-            static_cast<QLabel *>(watched)->text().startsWith(QLatin1String("Messsage")))
+        if (seconds == 0 && event->type() == QEvent::Paint
+            && static_cast<QLabel *>(watched)->text().startsWith(QLatin1String("Messsage")))
             seconds = m_timer->nsecsElapsed() / 1e9;
         return false;
     }
@@ -130,8 +133,8 @@ QByteArray bigMessage()
                    "--BIG\nContent-Type: text/plain; charset=us-ascii\n\nTwo large attachments.\n";
     const QList<QPair<QByteArray, int>> files{{"big.bin", 12 * 1024 * 1024}, {"second.bin", 6 * 1024 * 1024}};
     for (const auto &f : files)
-        m += "--BIG\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"" +
-             f.first + "\"\nContent-Transfer-Encoding: base64\n\n" + base64Lines(randomBytes(f.second));
+        m += "--BIG\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"" + f.first
+             + "\"\nContent-Transfer-Encoding: base64\n\n" + base64Lines(randomBytes(f.second));
     m += "--BIG--\n";
     return m;
 }
@@ -149,7 +152,8 @@ int main(int argc, char **argv)
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther);
     const QString server = dir.filePath(QStringLiteral("server"));
     std::printf("mailbox check of %d messages on the local POP3 server\n", messages);
-    const QByteArray port = run(QStringLiteral("bash"), {Script, "start", server, "--generate", QString::number(messages)});
+    const QByteArray port = run(QStringLiteral("bash"),
+                                {Script, "start", server, "--generate", QString::number(messages)});
     writeMailIni(dir.path(), port);
     MailSettings::setDirectory(dir.path());
     const QString loopFile = dir.filePath(QStringLiteral("loop.py"));
@@ -209,7 +213,8 @@ int main(int argc, char **argv)
         client.disconnectFromServer();
         clientSeconds = timer.nsecsElapsed() / 1e9;
     }
-    const QList<QByteArray> py = run(QStringLiteral("/usr/bin/python3"), {loopFile, QString::fromLatin1(port)}).split(' ');
+    const QList<QByteArray> py =
+        run(QStringLiteral("/usr/bin/python3"), {loopFile, QString::fromLatin1(port)}).split(' ');
     const double pySeconds = py.value(1).toDouble();
     run(QStringLiteral("bash"), {Script, "stop", server});
 
@@ -217,7 +222,8 @@ int main(int argc, char **argv)
                 oursSeconds, rows / oursSeconds, oursCpuSeconds);
     std::printf("  poplib loop   : %d messages in %.2f s, %.0f messages/s\n", py.value(0).toInt(), pySeconds,
                 py.value(0).toInt() / pySeconds);
-    std::printf("  client alone  : %d messages in %.2f s, %.0f messages/s\n", rows, clientSeconds, rows / clientSeconds);
+    std::printf("  client alone  : %d messages in %.2f s, %.0f messages/s\n", rows, clientSeconds,
+                rows / clientSeconds);
     std::printf("  ratio (check time / poplib time): %.2f (aim: at most 0.7)\n", oursSeconds / pySeconds);
     std::printf("  ratio (client alone / poplib time): %.2f\n", clientSeconds / pySeconds);
     std::printf("  peak memory of the process: %ld KB (%ld KB before the check)\n", peak, before);

@@ -24,8 +24,14 @@ constexpr std::array<signed char, 128> makeTable()
 }
 constexpr std::array<signed char, 128> Table = makeTable();
 
-inline unsigned code(QChar c) { return c.unicode(); }
-inline unsigned code(char c) { return static_cast<unsigned char>(c); }
+inline unsigned code(QChar c)
+{
+    return c.unicode();
+}
+inline unsigned code(char c)
+{
+    return static_cast<unsigned char>(c);
+}
 } // namespace
 
 template<typename Char>

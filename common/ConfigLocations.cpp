@@ -99,8 +99,7 @@ TIniFile ConfigLocations::mailIni() const
         return TIniFile(shared);
     ensureUserDir();
     const QString own = userDir() + QStringLiteral("Mail.ini");
-    createPrivateFile(own, tr("; Your own mail settings: a key set here replaces the same key of %1.\n")
-                               .arg(shared)
-                               .toUtf8());
+    createPrivateFile(
+        own, tr("; Your own mail settings: a key set here replaces the same key of %1.\n").arg(shared).toUtf8());
     return TIniFile(own, shared);
 }

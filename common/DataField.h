@@ -14,7 +14,8 @@ enum class TFieldType {
     Blob      // bin.hex (Base64 in the row attribute)
 };
 
-struct TDataField {
+struct TDataField
+{
     QString name;
     TFieldType type = TFieldType::String;
     int width = 0; // texts only; 0 when the packet gives none

@@ -26,7 +26,8 @@ TDataPacketReader::Kind TDataPacketReader::kindOf(const QString &fieldType)
     static const QHash<QString, Kind> kinds = {
         {QStringLiteral("i1"), {TFieldType::Integer, -128, 127}},
         {QStringLiteral("i2"), {TFieldType::Integer, -32768, 32767}},
-        {QStringLiteral("i4"), {TFieldType::Integer, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}},
+        {QStringLiteral("i4"),
+         {TFieldType::Integer, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}},
         {QStringLiteral("ui1"), {TFieldType::Integer, 0, 255}},
         {QStringLiteral("ui2"), {TFieldType::Integer, 0, 65535}},
         {QStringLiteral("ui4"), {TFieldType::Integer, 0, std::numeric_limits<quint32>::max()}},
@@ -480,7 +481,8 @@ void TDataPacketReader::readRow()
                                 .arg(rowNumber)
                                 .arg(a.name().left(40)));
         if (m_givenIn.at(col) == rowNumber)
-            throw Exception(tr("Data packet row %1 gives field \"%2\" twice").arg(rowNumber).arg(d.fields.at(col).name));
+            throw Exception(
+                tr("Data packet row %1 gives field \"%2\" twice").arg(rowNumber).arg(d.fields.at(col).name));
         m_givenIn[col] = rowNumber;
         setValue(col, a.value(), rowNumber);
     }

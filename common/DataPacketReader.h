@@ -73,11 +73,11 @@ private:
     bool m_scanRows;
     bool m_scanning = false;
     bool m_enteredRowData = false; // the last bytes given to m_xml ended a ROWDATA start tag or a ROW
-    qint64 m_retryAt = 0; // unread bytes needed before the scanner tries the row again
+    qint64 m_retryAt = 0;          // unread bytes needed before the scanner tries the row again
     char m_firstBytes[2] = {1, 1}; // to tell a UTF-16 document
     RowScanner m_scanner;
-    QVector<int> m_scannedIn; // column -> row the scanner last gave it a value in
-    QVector<int> m_scannedColumns; // attribute -> column, -1 for RowState
+    QVector<int> m_scannedIn;        // column -> row the scanner last gave it a value in
+    QVector<int> m_scannedColumns;   // attribute -> column, -1 for RowState
     QVector<QString> m_scannedTexts; // attribute -> value, when not plain
     QString m_value;
     QString m_fault; // set once a piece failed

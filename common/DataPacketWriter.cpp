@@ -38,13 +38,20 @@ TDataPacketWriter::TDataPacketWriter()
 QString TDataPacketWriter::typeName(TFieldType type)
 {
     switch (type) {
-    case TFieldType::Integer: return QStringLiteral("i4");
-    case TFieldType::LargeInt: return QStringLiteral("i8");
-    case TFieldType::Boolean: return QStringLiteral("boolean");
-    case TFieldType::Float: return QStringLiteral("r8");
-    case TFieldType::String: return QStringLiteral("string.uni");
-    case TFieldType::DateTime: return QStringLiteral("dateTime");
-    case TFieldType::Blob: return QStringLiteral("bin.hex");
+    case TFieldType::Integer:
+        return QStringLiteral("i4");
+    case TFieldType::LargeInt:
+        return QStringLiteral("i8");
+    case TFieldType::Boolean:
+        return QStringLiteral("boolean");
+    case TFieldType::Float:
+        return QStringLiteral("r8");
+    case TFieldType::String:
+        return QStringLiteral("string.uni");
+    case TFieldType::DateTime:
+        return QStringLiteral("dateTime");
+    case TFieldType::Blob:
+        return QStringLiteral("bin.hex");
     }
     return QString();
 }
@@ -82,7 +89,9 @@ void TDataPacketWriter::addRow(const QVariantList &values)
         throw Exception(QStringLiteral("Row added to a finished data packet"));
     if (values.size() != m_fields.size())
         throw Exception(QStringLiteral("Data packet row %1 has %2 values for %3 fields")
-                            .arg(m_rows + 1).arg(values.size()).arg(m_fields.size()));
+                            .arg(m_rows + 1)
+                            .arg(values.size())
+                            .arg(m_fields.size()));
     if (!m_rowsBegun)
         beginRows();
     m_xml.writeEmptyElement(QStringLiteral("ROW"));

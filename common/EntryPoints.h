@@ -17,12 +17,10 @@ extern "C" {
 typedef void (*LoginCreateFormFn)(TSoapConnection *connection, TUserInfo *record);
 
 // Module library: the twelve arguments of the host, the module's form back.
-typedef QWidget *(*ModuleCreateFormFn)(TSoapConnection *connection, THTTPRIO *invoker,
-                                       int32_t number, const char *text1, const char *text2,
-                                       const char *welcomeTail, const char *welcomeHead,
-                                       const char *rights, int32_t signedIn,
-                                       QStringList *rightsList, QWidget *hostPanel,
-                                       QStringList *parameterList);
+typedef QWidget *(*ModuleCreateFormFn)(TSoapConnection *connection, THTTPRIO *invoker, int32_t number,
+                                       const char *text1, const char *text2, const char *welcomeTail,
+                                       const char *welcomeHead, const char *rights, int32_t signedIn,
+                                       QStringList *rightsList, QWidget *hostPanel, QStringList *parameterList);
 
 typedef void (*ModuleFreeFormFn)();
 }

@@ -44,15 +44,16 @@ void FirebirdClient::createDatabase(const QString &file, const QString &user, co
 {
     FirebirdEnvironment::prepare();
     if (QFile::exists(file))
-        throw Exception(tr("The database %1 is not created: the file already exists. Remove it or choose another name.")
-                            .arg(file));
+        throw Exception(
+            tr("The database %1 is not created: the file already exists. Remove it or choose another name.").arg(file));
 
     QLibrary library(QStringLiteral("fbclient"), 2);
     // The engine keeps threads of its own: never unload it.
     library.setLoadHints(QLibrary::PreventUnloadHint);
     if (!library.load())
-        throw Exception(ErrorText::withCause(
-            tr("The database client library cannot be loaded. Install the package libfbclient2."), library.errorString()));
+        throw Exception(
+            ErrorText::withCause(tr("The database client library cannot be loaded. Install the package libfbclient2."),
+                                 library.errorString()));
     auto execute = reinterpret_cast<ExecuteImmediate>(library.resolve("isc_dsql_execute_immediate"));
     auto detach = reinterpret_cast<Detach>(library.resolve("isc_detach_database"));
     auto interpret = reinterpret_cast<Interpret>(library.resolve("fb_interpret"));

@@ -156,8 +156,8 @@ void FirebirdEnvironment::ensurePrivateDir(const QString &path)
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
     if (mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
-        throw Exception(tr("Cannot create the database engine folder %1: %2")
-                            .arg(path, QString::fromLocal8Bit(strerror(errno))));
+        throw Exception(
+            tr("Cannot create the database engine folder %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
     // Never follow a folder planted by somebody else in /tmp.
     struct stat st;
     if (lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
@@ -177,8 +177,7 @@ void FirebirdEnvironment::writeConfig(const QString &path)
     // Atomic replace: another program may be starting at the same moment.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ConfigText) < 0 || !file.commit())
-        throw Exception(tr("Cannot write the database engine configuration %1: %2")
-                            .arg(path, file.errorString()));
+        throw Exception(tr("Cannot write the database engine configuration %1: %2").arg(path, file.errorString()));
 }
 
 void FirebirdEnvironment::linkEngineFiles(const QString &root)

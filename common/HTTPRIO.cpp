@@ -71,9 +71,9 @@ QString THTTPRIO::readEndpointFromWsdl()
                             .arg(m_wsdlLocation)
                             .arg(MaxWsdlBytes / 1024 / 1024));
     if (reply->error() != QNetworkReply::NoError)
-        throw Exception(ErrorText::withCause(tr("Cannot read the WSDL at %1. Check the server address in Config.ini.")
-                                                 .arg(m_wsdlLocation),
-                                             reply->errorString()));
+        throw Exception(ErrorText::withCause(
+            tr("Cannot read the WSDL at %1. Check the server address in Config.ini.").arg(m_wsdlLocation),
+            reply->errorString()));
 
     QXmlStreamReader xml(reply->readAll());
     while (!xml.atEnd()) {
@@ -90,8 +90,8 @@ QString THTTPRIO::readEndpointFromWsdl()
         }
     }
     if (xml.hasError())
-        throw Exception(ErrorText::withCause(tr("The WSDL at %1 is not well-formed.").arg(m_wsdlLocation),
-                                             xml.errorString()));
+        throw Exception(
+            ErrorText::withCause(tr("The WSDL at %1 is not well-formed.").arg(m_wsdlLocation), xml.errorString()));
     throw Exception(tr("The WSDL at %1 names no service address").arg(m_wsdlLocation));
 }
 

@@ -47,8 +47,7 @@ void TIniFile::parse(const QByteArray &data)
                 line.section = section;
                 line.key = text.left(eq).trimmed();
                 QString value = text.mid(eq + 1).trimmed();
-                if (value.size() >= 2
-                    && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+                if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
                     && value.back() == value.front())
                     value = value.mid(1, value.size() - 2);
                 line.value = value;
@@ -62,8 +61,7 @@ int TIniFile::findKey(const QString &section, const QString &key) const
 {
     for (int i = 0; i < m_lines.size(); ++i) {
         const Line &line = m_lines.at(i);
-        if (!line.isSection && !line.key.isEmpty()
-            && line.section.compare(section, Qt::CaseInsensitive) == 0
+        if (!line.isSection && !line.key.isEmpty() && line.section.compare(section, Qt::CaseInsensitive) == 0
             && line.key.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }

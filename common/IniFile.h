@@ -35,10 +35,11 @@ public:
     static bool parseDecimal(const QString &text, int *value);
 
 private:
-    struct Line {
-        QByteArray raw;      // without the line break
-        QString section;     // the section the line belongs to (for key lines)
-        QString key;         // empty unless the line is a key line
+    struct Line
+    {
+        QByteArray raw;  // without the line break
+        QString section; // the section the line belongs to (for key lines)
+        QString key;     // empty unless the line is a key line
         QString value;
         bool isSection = false;
     };

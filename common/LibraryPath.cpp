@@ -19,8 +19,8 @@ QString resolve(const QString &programDir, const QString &name)
 
 QString findIgnoringCase(const QString &baseDir, const QString &relativeFile)
 {
-    const QStringList parts = QString(relativeFile).replace(QLatin1Char('\\'), QLatin1Char('/'))
-                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts =
+        QString(relativeFile).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.contains(QStringLiteral("..")) || QDir::isAbsolutePath(relativeFile))
         return QString();
     QString path = QDir::cleanPath(baseDir);
@@ -32,8 +32,8 @@ QString findIgnoringCase(const QString &baseDir, const QString &relativeFile)
         if (level.exists(part)) {
             match = part;
         } else {
-            const QStringList entries = level.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                                        QDir::Name);
+            const QStringList entries =
+                level.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
             for (const QString &entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     match = entry;

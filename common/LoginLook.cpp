@@ -48,7 +48,8 @@ bool LoginLook::readDatabase(const QString &file, const QString &password)
             throw Exception(QCoreApplication::translate("LoginLook", "LOGIN_INFO has no row 1"));
 
         bgflg = query.asInteger(QStringLiteral("bgflg"));
-        const struct {
+        const struct
+        {
             const char *column;
             QRect *bounds;
         } positions[] = {{"txt_name_LTWH", &nameBounds},
@@ -64,7 +65,8 @@ bool LoginLook::readDatabase(const QString &file, const QString &password)
             }
         }
         if (!query.isNull(QStringLiteral("background"))) {
-            const struct {
+            const struct
+            {
                 const char *column;
                 QImage *picture;
             } pictures[] = {{"background", &background},
@@ -107,7 +109,8 @@ void LoginLook::apply(const Targets &t) const
 
     t.name->setGeometry(nameBounds);
     t.password->setGeometry(passwordBounds);
-    const struct {
+    const struct
+    {
         QPushButton *button;
         QRect bounds;
         const QImage &picture;
@@ -150,9 +153,9 @@ void LoginLook::apply(const Targets &t) const
     // The shaped window keeps only the background's drawn pixels and its controls.
     if (shaped && !drawnBackground.isNull()) {
         QRegion region(QBitmap::fromImage(drawnBackground.createAlphaMask()));
-        for (QWidget *w : {static_cast<QWidget *>(t.name), static_cast<QWidget *>(t.password),
-                           static_cast<QWidget *>(t.set), static_cast<QWidget *>(t.login),
-                           static_cast<QWidget *>(t.close), static_cast<QWidget *>(t.message)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(t.name), static_cast<QWidget *>(t.password), static_cast<QWidget *>(t.set),
+              static_cast<QWidget *>(t.login), static_cast<QWidget *>(t.close), static_cast<QWidget *>(t.message)})
             region |= w->geometry();
         t.window->setMask(region);
     } else {

@@ -20,7 +20,8 @@ class QWidget;
 class LoginLook
 {
 public:
-    struct Targets {
+    struct Targets
+    {
         QDialog *window;
         QLineEdit *name;
         QLineEdit *password;

@@ -9,7 +9,7 @@ namespace LoginPictures {
 
 enum class Button { Set, Login, Close };
 
-QImage background(); // 375 x 255
+QImage background();         // 375 x 255
 QImage button(Button which); // 75 x 25
 
 // A transparent drawing of the picture: the colour of its lower-left pixel

@@ -24,7 +24,8 @@ public:
     static constexpr int LogoWidth = 369;
     static constexpr int TopRightWidth = 219;
 
-    struct Targets {
+    struct Targets
+    {
         QWidget *topBar = nullptr;
         TPictureBox *logo = nullptr;
         TPictureBox *topBackground = nullptr;

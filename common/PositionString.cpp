@@ -28,7 +28,8 @@ bool parse(const QString &text, QRect *bounds)
     int v[4];
     for (int i = 0; i < 4; ++i) {
         if (!TIniFile::parseDecimal(items.at(i), &v[i]))
-            throw Exception(QCoreApplication::translate("PositionString", "'%1' is not a valid integer value").arg(items.at(i)));
+            throw Exception(
+                QCoreApplication::translate("PositionString", "'%1' is not a valid integer value").arg(items.at(i)));
     }
     // QRect computes left + width (then - 1) and right - left + 1 in int:
     // a position beyond those sums cannot be held.

@@ -68,7 +68,7 @@ bool expandReferences(QString *text)
             uint code = 0;
             for (; i < ref.size(); ++i) {
                 const ushort c = ref.at(i).unicode();
-                const int digit = c >= '0' && c <= '9'         ? c - '0'
+                const int digit = c >= '0' && c <= '9'          ? c - '0'
                                   : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                                   : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                                 : -1;

@@ -28,8 +28,8 @@ public:
     bool signedIn() const { return (m_raw.SignedIn & 0xFF) != 0; }
 
     void setNumber(int value);
-    void setTexts(const QString &text1, const QString &text2, const QString &welcomeTail,
-                  const QString &welcomeHead, const QString &rights);
+    void setTexts(const QString &text1, const QString &text2, const QString &welcomeTail, const QString &welcomeHead,
+                  const QString &rights);
     void setSignedIn(bool value);
 
     SignInRecord(const SignInRecord &other) { assign(other.raw()); }

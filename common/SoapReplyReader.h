@@ -62,7 +62,7 @@ private:
     bool m_empty = false;
     qint64 m_bytes = 0;
     bool m_pieceEndsTag = false, m_pieceSelfCloses = false; // of the last piece the XML reader got
-    bool m_raw = false; // inside the text of "return", bypassing the XML reader
+    bool m_raw = false;                                     // inside the text of "return", bypassing the XML reader
     bool m_fault = false, m_hasResult = false, m_resultDone = false;
     QString m_faultCode, m_faultString;
     QString m_notSoap;

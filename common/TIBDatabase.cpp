@@ -58,7 +58,7 @@ QSqlDatabase TIBDatabase::sqlDatabase() const
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
     if (!db.isValid())
         throw Exception(tr("The local database cannot be used: the database driver QIBASE is not installed. "
-                          "Install the package libqt5sql5-ibase."));
+                           "Install the package libqt5sql5-ibase."));
     return db;
 }
 

@@ -51,7 +51,9 @@ int TIBQuery::indexOf(const QString &name) const
         throw Exception(tr("The query is not open: %1").arg(sql()));
     const int index = m_record.indexOf(name);
     if (index < 0)
-        throw Exception(tr("The column \"%1\" is missing from the local database; the file may belong to another version.").arg(name));
+        throw Exception(
+            tr("The column \"%1\" is missing from the local database; the file may belong to another version.")
+                .arg(name));
     return index;
 }
 
@@ -84,7 +86,9 @@ int TIBQuery::asInteger(const QString &name) const
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
-        throw Exception(ErrorText::withCause(tr("The column \"%1\" of the local database does not hold a number. Correct it with Ovido.").arg(name), v.toString()));
+        throw Exception(ErrorText::withCause(
+            tr("The column \"%1\" of the local database does not hold a number. Correct it with Ovido.").arg(name),
+            v.toString()));
     return int(std::lround(d));
 }
 

@@ -29,9 +29,9 @@ public:
     // The readers below throw Exception for an unknown field. Past the last
     // row every field reads as NULL.
     bool isNull(const QString &name) const;
-    QString asString(const QString &name) const;  // NULL: ""
-    int asInteger(const QString &name) const;     // NULL: 0; numbers rounded
-    double asDouble(const QString &name) const;   // NULL: 0
+    QString asString(const QString &name) const;   // NULL: ""
+    int asInteger(const QString &name) const;      // NULL: 0; numbers rounded
+    double asDouble(const QString &name) const;    // NULL: 0
     QByteArray asBytes(const QString &name) const; // NULL: empty
     QVariant value(const QString &name) const;
 

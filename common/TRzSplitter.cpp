@@ -68,8 +68,9 @@ protected:
 
     void mouseMoveEvent(QMouseEvent *e) override
     {
-        setCursor(hotSpot().contains(e->pos()) ? Qt::PointingHandCursor
-                                               : (orientation() == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor));
+        setCursor(hotSpot().contains(e->pos())
+                      ? Qt::PointingHandCursor
+                      : (orientation() == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor));
         if (!m_owner->isCollapsed())
             QSplitterHandle::mouseMoveEvent(e);
     }

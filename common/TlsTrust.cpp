@@ -63,8 +63,8 @@ QString TlsTrust::describeCertificate(const QSslCertificate &certificate)
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm 'UTC'");
     return tr("Subject: %1\nIssuer: %2\nValid from %3 to %4\nSHA-256 fingerprint: %5")
         .arg(distinguishedName(certificate, false), distinguishedName(certificate, true),
-             certificate.effectiveDate().toUTC().toString(format),
-             certificate.expiryDate().toUTC().toString(format), sha256Fingerprint(certificate));
+             certificate.effectiveDate().toUTC().toString(format), certificate.expiryDate().toUTC().toString(format),
+             sha256Fingerprint(certificate));
 }
 
 QString TlsTrust::describeFailure(const QList<QSslError> &errors, const QSslCertificate &peer)
@@ -106,5 +106,5 @@ QString TlsTrust::describeFailure(const QList<QSslError> &errors, const QSslCert
     if (reasons.isEmpty())
         reasons << tr("the secure connection could not be established");
     return tr("The server's certificate was not accepted: %1.").arg(reasons.join(QStringLiteral("; ")))
-        + QLatin1Char('\n') + describeCertificate(certificate);
+           + QLatin1Char('\n') + describeCertificate(certificate);
 }

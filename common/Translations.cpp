@@ -21,7 +21,8 @@ QString languageOf(const QString &value)
     if (value == QLatin1String("en") || value.startsWith(QLatin1String("en_"))
         || value.startsWith(QLatin1String("en.")))
         return English;
-    if (value == QLatin1String("zh") || value.startsWith(QLatin1String("zh_")) || value.startsWith(QLatin1String("zh.")))
+    if (value == QLatin1String("zh") || value.startsWith(QLatin1String("zh_"))
+        || value.startsWith(QLatin1String("zh.")))
         return Chinese;
     return QString();
 }

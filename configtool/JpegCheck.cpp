@@ -10,7 +10,8 @@ namespace JpegCheck {
 
 namespace {
 
-struct ErrorManager {
+struct ErrorManager
+{
     jpeg_error_mgr base;
     std::jmp_buf escape;
     bool ranOut = false;
@@ -32,7 +33,9 @@ void note(j_common_ptr info, int level)
         err->ranOut = true;
 }
 
-void silent(j_common_ptr) {}
+void silent(j_common_ptr)
+{
+}
 
 } // namespace
 
@@ -68,7 +71,7 @@ bool isComplete(const QByteArray &bytes)
     info.dct_method = JDCT_IFAST;
     jpeg_start_decompress(&info);
     JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                 info.output_width * info.output_components, 1);
+                                                info.output_width * info.output_components, 1);
     while (info.output_scanline < info.output_height && !err.ranOut)
         jpeg_read_scanlines(&info, rows, 1);
     if (!err.ranOut)

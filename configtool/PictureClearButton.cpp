@@ -10,7 +10,10 @@
 
 PictureClearButton::PictureClearButton(TDM *dm, QPushButton *browse, const QString &statement, QGridLayout *grid,
                                        int column)
-    : QPushButton(QStringLiteral("清除"), browse->parentWidget()), m_dm(dm), m_browse(browse), m_statement(statement)
+    : QPushButton(QStringLiteral("清除"), browse->parentWidget())
+    , m_dm(dm)
+    , m_browse(browse)
+    , m_statement(statement)
 {
     setObjectName(browse->objectName() + QStringLiteral("Clear"));
     setToolTip(tr("Remove the stored picture"));

@@ -41,30 +41,43 @@ Kind kindOf(const QString &fileName)
 QByteArray read(const QString &fileName, Kind kind)
 {
     if (kind == Kind::Other)
-        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.").arg(fileName));
+        throw Exception(
+            QCoreApplication::translate("PictureFile",
+                                        "\"%1\" is neither a bitmap nor a JPEG file. Choose a .bmp or .jpg file.")
+                .arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(ErrorText::withCause(
-            QCoreApplication::translate("PictureFile", "The picture file \"%1\" cannot be opened. Check that it exists and may be read.")
-                .arg(fileName),
-            file.errorString()));
+        throw Exception(
+            ErrorText::withCause(QCoreApplication::translate(
+                                     "PictureFile",
+                                     "The picture file \"%1\" cannot be opened. Check that it exists and may be read.")
+                                     .arg(fileName),
+                                 file.errorString()));
     QByteArray bytes = file.readAll();
     bool decodes = false;
     try {
         decodes = kind == Kind::Bmp ? PictureLoader::tryBmp(bytes, nullptr) : PictureLoader::tryJpeg(bytes, nullptr);
     } catch (const Exception &e) {
         // Over the pixel cap: the same check as when the database is read.
-        throw Exception(ErrorText::withCause(
-            QCoreApplication::translate("PictureFile", "\"%1\" cannot be stored. Choose a smaller picture.")
-                .arg(fileName),
-            e.message()));
+        throw Exception(
+            ErrorText::withCause(QCoreApplication::translate("PictureFile",
+                                                             "\"%1\" cannot be stored. Choose a smaller picture.")
+                                     .arg(fileName),
+                                 e.message()));
     }
     if (kind == Kind::Bmp && !decodes)
-        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not a valid bitmap. Choose another picture.").arg(fileName));
+        throw Exception(
+            QCoreApplication::translate("PictureFile", "\"%1\" is not a valid bitmap. Choose another picture.")
+                .arg(fileName));
     if (kind == Kind::Jpeg && !decodes)
-        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is not valid JPEG data. Choose another picture.").arg(fileName));
+        throw Exception(
+            QCoreApplication::translate("PictureFile", "\"%1\" is not valid JPEG data. Choose another picture.")
+                .arg(fileName));
     if (kind == Kind::Jpeg && !jpegIsComplete(bytes))
-        throw Exception(QCoreApplication::translate("PictureFile", "\"%1\" is cut short: the JPEG data has no end. Choose a complete picture.").arg(fileName));
+        throw Exception(
+            QCoreApplication::translate("PictureFile",
+                                        "\"%1\" is cut short: the JPEG data has no end. Choose a complete picture.")
+                .arg(fileName));
     return bytes;
 }
 

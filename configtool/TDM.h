@@ -29,7 +29,7 @@ public:
 
     TIBDatabase *IBDB;
     TIBTransaction *IBTran;
-    TIBSQL *IBUpico;   // every update of every page
+    TIBSQL *IBUpico;    // every update of every page
     TIBQuery *IBSelect; // the row a page shows
 
     QString databaseName() const;
@@ -42,8 +42,7 @@ public:
     // invalid QVariant binds NULL); commits unless told not to. A failure
     // throws and nothing after it runs; a row still locked by another
     // program after LockWaitMilliseconds gives a message saying so.
-    void updateColumn(const QString &statement, const QString &param, const QVariant &value,
-                      bool commit = true);
+    void updateColumn(const QString &statement, const QString &param, const QVariant &value, bool commit = true);
     // Commits IBTran; throws when no transaction is open.
     void commit();
     bool inTransaction() const;
@@ -57,7 +56,7 @@ public:
     void closeSelect();
     // Field access on the open row; names ignore case.
     bool selectHasRow() const;
-    int selectInteger(const QString &field) const; // NULL reads as 0
+    int selectInteger(const QString &field) const;  // NULL reads as 0
     QString selectText(const QString &field) const; // NULL reads as empty
     bool selectIsNull(const QString &field) const;
     QByteArray selectBlob(const QString &field) const;

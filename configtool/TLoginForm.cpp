@@ -24,7 +24,9 @@ constexpr int ClearColumn = 10;
 } // namespace
 
 TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
-    : TPageForm(true, parent), m_ui(new Ui::TLoginForm), m_dm(dm)
+    : TPageForm(true, parent)
+    , m_ui(new Ui::TLoginForm)
+    , m_dm(dm)
 {
     m_ui->setupUi(this);
     m_openBmp.reset(new TOpenDialog(this, QString::fromUtf8(PictureFile::DialogFilter),
@@ -77,8 +79,14 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TLoginForm::BitBtn3Click);
     connect(m_ui->BitBtn6, &QPushButton::clicked, this, &TLoginForm::BitBtn6Click);
     // A radio button's handler runs when it becomes selected, also from code.
-    connect(m_ui->rdBtnStd, &QRadioButton::toggled, this, [this](bool on) { if (on) rdBtnStdClick(); });
-    connect(m_ui->rdbtnSha, &QRadioButton::toggled, this, [this](bool on) { if (on) rdbtnShaClick(); });
+    connect(m_ui->rdBtnStd, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rdBtnStdClick();
+    });
+    connect(m_ui->rdbtnSha, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rdbtnShaClick();
+    });
 }
 
 TLoginForm::~TLoginForm() = default;
@@ -151,8 +159,8 @@ void TLoginForm::addClearButton(QPushButton *browse, const char *column)
 
 void TLoginForm::writeStyle(int flag)
 {
-    m_dm->updateColumn(QStringLiteral("Update LOGIN_INFO Set BGFLG = :iFlg where id=:sid"),
-                       QStringLiteral("iFlg"), flag);
+    m_dm->updateColumn(QStringLiteral("Update LOGIN_INFO Set BGFLG = :iFlg where id=:sid"), QStringLiteral("iFlg"),
+                       flag);
 }
 
 void TLoginForm::rdBtnStdClick()
@@ -171,8 +179,9 @@ void TLoginForm::choosePicture(const PictureRow &row)
         QByteArray blob;
         if (!PictureFile::choose(*m_openBmp, &blob))
             return;
-        m_dm->updateColumn(QStringLiteral("Update LOGIN_INFO Set %1 = :bico where id=:sid").arg(QLatin1String(row.column)),
-                           QStringLiteral("bico"), blob, !row.background);
+        m_dm->updateColumn(
+            QStringLiteral("Update LOGIN_INFO Set %1 = :bico where id=:sid").arg(QLatin1String(row.column)),
+            QStringLiteral("bico"), blob, !row.background);
         // The path shows only what was written; the background is still pending.
         if (row.background)
             m_ui->edtLogo->setText(m_openBmp->fileName());

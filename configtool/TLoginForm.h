@@ -14,7 +14,9 @@ class PictureClearButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace Ui { class TLoginForm; }
+namespace Ui {
+class TLoginForm;
+}
 
 // Login screen page: the background, style and button pictures of the
 // login window (row 1 of LOGIN_INFO). The background waits for "应用"
@@ -55,14 +57,16 @@ protected:
     void FormShow() override;
 
 private:
-    struct PositionRow {
+    struct PositionRow
+    {
         const char *column;
         QVector<QLineEdit *> boxes; // Left, Top (, Width, Height)
         int control;                // the designer's number of the control
         QSize size;                 // stored size, for the rows without size boxes
         bool edited = false;
     };
-    struct PictureRow {
+    struct PictureRow
+    {
         const char *column;
         bool background; // waits for "应用", shows its path
     };

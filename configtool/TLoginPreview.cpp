@@ -6,7 +6,8 @@
 #include "LoginLook.h"
 
 TLoginPreview::TLoginPreview(QWidget *parent)
-    : QDialog(parent), m_ui(new Ui::TLoginDialog)
+    : QDialog(parent)
+    , m_ui(new Ui::TLoginDialog)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("TLoginPreview"));
@@ -20,10 +21,17 @@ void TLoginPreview::showLook(const QString &databaseFile, const QString &passwor
 {
     LoginLook look;
     if (!look.readDatabase(databaseFile, password))
-        throw Exception(ErrorText::withCause(
-            tr("The login window cannot be previewed, because its stored look cannot be read."), look.error()));
+        throw Exception(
+            ErrorText::withCause(tr("The login window cannot be previewed, because its stored look cannot be read."),
+                                 look.error()));
     // The same targets as the plug-in's window: the same drawing.
-    look.apply({this, m_ui->txtName, m_ui->txtPwd, m_ui->btnSet, m_ui->btnLogin, m_ui->btnClose, m_ui->lblMessage,
+    look.apply({this,
+                m_ui->txtName,
+                m_ui->txtPwd,
+                m_ui->btnSet,
+                m_ui->btnLogin,
+                m_ui->btnClose,
+                m_ui->lblMessage,
                 {m_ui->lblTitle, m_ui->lblName, m_ui->lblPwd}});
     setWindowTitle(tr("Preview of the login window"));
     show();

@@ -4,7 +4,9 @@
 
 #include <memory>
 
-namespace Ui { class TLoginDialog; }
+namespace Ui {
+class TLoginDialog;
+}
 
 // The login window as the login plug-in shows it: the plug-in's own window
 // design drawn by LoginLook, the plug-in's drawing code, from row 1 of

@@ -52,7 +52,9 @@ const TLoginSetForm::DragState &TLoginSetForm::dragState()
 }
 
 TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
-    : QDialog(parent), m_ui(new Ui::TLoginSetForm), m_dm(dm)
+    : QDialog(parent)
+    , m_ui(new Ui::TLoginSetForm)
+    , m_dm(dm)
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -63,7 +65,8 @@ TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
 
     m_ui->Image1->setAutoSize(true);
     m_ui->Image1->setPicture(LoginPictures::background());
-    const struct {
+    const struct
+    {
         TImage *image;
         LoginPictures::Button kind;
     } buttons[] = {{m_ui->btnSet, LoginPictures::Button::Set},
@@ -83,11 +86,16 @@ TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
     m_ui->rzEdit2->setFont(font);
 
     m_controls = {
-        {m_ui->btnSet, 1, "btn_set_LTWH", "btn_Set_LTWH", &TLoginSetForm::btnSetMouseDown, &TLoginSetForm::btnSetMouseUp},
-        {m_ui->btnLogin, 2, "btn_Login_LTWH", "btn_Login_LTWH", &TLoginSetForm::btnLoginMouseDown, &TLoginSetForm::btnLoginMouseUp},
-        {m_ui->btnClose, 3, "btn_Close_LTWH", "btn_Close_LTWH", &TLoginSetForm::btnCloseMouseDown, &TLoginSetForm::btnCloseMouseUp},
-        {m_ui->rzedit1, 4, "txt_Name_LTWH", "txt_name_LTWH", &TLoginSetForm::rzedit1MouseDown, &TLoginSetForm::rzedit1MouseUp},
-        {m_ui->rzEdit2, 5, "txt_pwd_LTWH", "txt_pwd_LTWH", &TLoginSetForm::rzEdit2MouseDown, &TLoginSetForm::rzEdit2MouseUp},
+        {m_ui->btnSet, 1, "btn_set_LTWH", "btn_Set_LTWH", &TLoginSetForm::btnSetMouseDown,
+         &TLoginSetForm::btnSetMouseUp},
+        {m_ui->btnLogin, 2, "btn_Login_LTWH", "btn_Login_LTWH", &TLoginSetForm::btnLoginMouseDown,
+         &TLoginSetForm::btnLoginMouseUp},
+        {m_ui->btnClose, 3, "btn_Close_LTWH", "btn_Close_LTWH", &TLoginSetForm::btnCloseMouseDown,
+         &TLoginSetForm::btnCloseMouseUp},
+        {m_ui->rzedit1, 4, "txt_Name_LTWH", "txt_name_LTWH", &TLoginSetForm::rzedit1MouseDown,
+         &TLoginSetForm::rzedit1MouseUp},
+        {m_ui->rzEdit2, 5, "txt_pwd_LTWH", "txt_pwd_LTWH", &TLoginSetForm::rzEdit2MouseDown,
+         &TLoginSetForm::rzEdit2MouseUp},
     };
     // The context menu opens on the release of the right button, after the
     // release's own work; nothing else opens one.
@@ -152,7 +160,8 @@ void TLoginSetForm::createTools()
     auto *row = new QHBoxLayout(m_tools);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
-    const struct {
+    const struct
+    {
         QAction *action;
         QString text;
         const char *name;
@@ -348,7 +357,8 @@ void TLoginSetForm::load()
     }
     if (!hasRow || m_dm->selectIsNull(QStringLiteral("background")))
         return;
-    const struct {
+    const struct
+    {
         const char *column;
         TImage *image;
     } pictures[] = {{"background", m_ui->Image1},
@@ -441,11 +451,26 @@ void TLoginSetForm::pressOn(int number, QMouseEvent *event)
     drag.iDownY = event->y();
 }
 
-void TLoginSetForm::btnSetMouseDown(QMouseEvent *event) { pressOn(1, event); }
-void TLoginSetForm::btnLoginMouseDown(QMouseEvent *event) { pressOn(2, event); }
-void TLoginSetForm::btnCloseMouseDown(QMouseEvent *event) { pressOn(3, event); }
-void TLoginSetForm::rzedit1MouseDown(QMouseEvent *event) { pressOn(4, event); }
-void TLoginSetForm::rzEdit2MouseDown(QMouseEvent *event) { pressOn(5, event); }
+void TLoginSetForm::btnSetMouseDown(QMouseEvent *event)
+{
+    pressOn(1, event);
+}
+void TLoginSetForm::btnLoginMouseDown(QMouseEvent *event)
+{
+    pressOn(2, event);
+}
+void TLoginSetForm::btnCloseMouseDown(QMouseEvent *event)
+{
+    pressOn(3, event);
+}
+void TLoginSetForm::rzedit1MouseDown(QMouseEvent *event)
+{
+    pressOn(4, event);
+}
+void TLoginSetForm::rzEdit2MouseDown(QMouseEvent *event)
+{
+    pressOn(5, event);
+}
 
 void TLoginSetForm::FormMouseMove()
 {
@@ -488,11 +513,26 @@ QRect TLoginSetForm::controlBounds(int number) const
     return c ? c->widget->geometry() : QRect();
 }
 
-void TLoginSetForm::btnSetMouseUp() { ErrorGuard::run([&] { dropControl(1); }); }
-void TLoginSetForm::btnLoginMouseUp() { ErrorGuard::run([&] { dropControl(2); }); }
-void TLoginSetForm::btnCloseMouseUp() { ErrorGuard::run([&] { dropControl(3); }); }
-void TLoginSetForm::rzedit1MouseUp() { ErrorGuard::run([&] { dropControl(4); }); }
-void TLoginSetForm::rzEdit2MouseUp() { ErrorGuard::run([&] { dropControl(5); }); }
+void TLoginSetForm::btnSetMouseUp()
+{
+    ErrorGuard::run([&] { dropControl(1); });
+}
+void TLoginSetForm::btnLoginMouseUp()
+{
+    ErrorGuard::run([&] { dropControl(2); });
+}
+void TLoginSetForm::btnCloseMouseUp()
+{
+    ErrorGuard::run([&] { dropControl(3); });
+}
+void TLoginSetForm::rzedit1MouseUp()
+{
+    ErrorGuard::run([&] { dropControl(4); });
+}
+void TLoginSetForm::rzEdit2MouseUp()
+{
+    ErrorGuard::run([&] { dropControl(5); });
+}
 
 void TLoginSetForm::FormMouseUp()
 {

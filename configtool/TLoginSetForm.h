@@ -12,7 +12,9 @@ class QAction;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
-namespace Ui { class TLoginSetForm; }
+namespace Ui {
+class TLoginSetForm;
+}
 
 // The login layout designer: a preview of the login window at its real
 // size. Dragging the two boxes or the three button pictures over the
@@ -29,7 +31,8 @@ class TLoginSetForm : public QDialog
 public:
     // The drag state of the single designer (1 btnSet, 2 btnLogin,
     // 3 btnClose, 4 rzedit1, 5 rzEdit2).
-    struct DragState {
+    struct DragState
+    {
         bool bDragCtrl = false;
         int iDragCtrl = 0;
         int iDownX = 0;
@@ -98,7 +101,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Control {
+    struct Control
+    {
         QWidget *widget;
         int number;
         const char *column;     // as the update statement spells it
@@ -114,7 +118,8 @@ private:
     void load();
     void popupAt(QMouseEvent *event);
 
-    struct Move {
+    struct Move
+    {
         int number;
         QRect from;
         QRect to;
@@ -143,7 +148,7 @@ private:
     int m_selected = 0;
     QRect m_pressBounds; // the pressed control's bounds at the press
     bool m_keyMoving = false;
-    QRect m_keyStart;    // the selected control's bounds at the first arrow key
+    QRect m_keyStart; // the selected control's bounds at the first arrow key
     QVector<Move> m_undo;
     QVector<Move> m_redo;
 };

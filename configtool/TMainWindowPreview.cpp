@@ -126,8 +126,9 @@ void TMainWindowPreview::showLook(const QString &databaseFile, const QString &pa
         try {
             query = &row.open(QStringLiteral("CLIENT_INFO"));
         } catch (const Exception &e) {
-            throw Exception(ErrorText::withCause(
-                tr("The main window cannot be previewed, because its stored look cannot be read."), e.message()));
+            throw Exception(
+                ErrorText::withCause(tr("The main window cannot be previewed, because its stored look cannot be read."),
+                                     e.message()));
         }
         // Without row 1 Brastel keeps its design look, and so does the preview.
         if (!query->isEmpty())

@@ -14,7 +14,9 @@ TOpenDialog::Chooser &chooser()
 } // namespace
 
 TOpenDialog::TOpenDialog(QWidget *owner, const QString &filter, const QString &defaultExt)
-    : m_owner(owner), m_filter(filter), m_defaultExt(defaultExt)
+    : m_owner(owner)
+    , m_filter(filter)
+    , m_defaultExt(defaultExt)
 {
 }
 

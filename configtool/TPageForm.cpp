@@ -6,7 +6,8 @@
 #include <QStyleOption>
 
 TPageForm::TPageForm(bool framed, QWidget *parent)
-    : QWidget(parent, parent ? Qt::WindowFlags() : Qt::WindowFlags(Qt::Window)), m_framed(framed)
+    : QWidget(parent, parent ? Qt::WindowFlags() : Qt::WindowFlags(Qt::Window))
+    , m_framed(framed)
 {
     // Pages lie on top of each other in the panel: the front one must cover the rest.
     setAutoFillBackground(true);

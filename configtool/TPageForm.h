@@ -19,7 +19,7 @@ public:
 
 protected:
     // Loading of the page; errors are the page's own business.
-    virtual void FormShow() {}
+    virtual void FormShow() { }
 
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

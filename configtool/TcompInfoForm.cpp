@@ -7,7 +7,9 @@
 #include "TextTrim.h"
 
 TcompInfoForm::TcompInfoForm(TDM *dm, QWidget *parent)
-    : TPageForm(false, parent), m_ui(new Ui::TcompInfoForm), m_dm(dm)
+    : TPageForm(false, parent)
+    , m_ui(new Ui::TcompInfoForm)
+    , m_dm(dm)
 {
     m_ui->setupUi(this);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TcompInfoForm::BitBtn1Click);

@@ -6,7 +6,9 @@
 
 class TDM;
 class QLineEdit;
-namespace Ui { class TcompInfoForm; }
+namespace Ui {
+class TcompInfoForm;
+}
 
 // Company page: application name and publisher line of the main window.
 // The boxes show the stored values when the page is first shown.

@@ -19,7 +19,9 @@ const char UpdateIcon[] = "Update CLIENT_INFO Set SYS_ICO = :bico where id=:sid"
 }
 
 TicoForm::TicoForm(TDM *dm, QWidget *parent)
-    : TPageForm(true, parent), m_ui(new Ui::TicoForm), m_dm(dm)
+    : TPageForm(true, parent)
+    , m_ui(new Ui::TicoForm)
+    , m_dm(dm)
 {
     m_ui->setupUi(this);
     m_openIco.reset(new TOpenDialog(this, QStringLiteral("图标 (*.ico)|*.ico"), QStringLiteral(".ico")));

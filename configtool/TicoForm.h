@@ -8,7 +8,9 @@ class TDM;
 class TOpenDialog;
 class PictureClearButton;
 class QLabel;
-namespace Ui { class TicoForm; }
+namespace Ui {
+class TicoForm;
+}
 
 // Icon page: the application icon of the main window, from an .ico file.
 // The stored icon shows beside the path from the page's first showing on.

@@ -20,11 +20,12 @@ const char *const PageTitles[] = {"图标", "登录", "主界面", "厂商信息
 } // namespace
 
 TmainForm::TmainForm(QWidget *parent)
-    : QWidget(parent), m_ui(new Ui::TmainForm)
+    : QWidget(parent)
+    , m_ui(new Ui::TmainForm)
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(1097, 605);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -113,8 +114,7 @@ void TmainForm::closeEvent(QCloseEvent *event)
         return;
     }
     const auto answer = QuestionBox::ask(
-        this,
-        tr("The login background you chose has not been applied yet. Apply it now, or discard it and close?"),
+        this, tr("The login background you chose has not been applied yet. Apply it now, or discard it and close?"),
         QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Apply);
     if (answer == QMessageBox::Discard) {
         m_dm->discardPending();

@@ -8,7 +8,9 @@
 class QTreeWidgetItem;
 class TDM;
 class TPageForm;
-namespace Ui { class TmainForm; }
+namespace Ui {
+class TmainForm;
+}
 
 // Ovido's main window: the page tree on the left, the page panel on the
 // right, the close button below. Pages are windows of their own that the

@@ -15,7 +15,9 @@
 #include <QSignalBlocker>
 
 TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
-    : TPageForm(true, parent), m_ui(new Ui::TsubMainForm), m_dm(dm)
+    : TPageForm(true, parent)
+    , m_ui(new Ui::TsubMainForm)
+    , m_dm(dm)
 {
     m_ui->setupUi(this);
     m_openBmp.reset(new TOpenDialog(this, QString::fromUtf8(PictureFile::DialogFilter),
@@ -36,10 +38,8 @@ TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
         {m_ui->BitBtn1, m_ui->edtMainShow, m_ui->imgMainShow, "sys_show"},
     };
     m_modes = {
-        {m_ui->ComboBox1, "LOGO_SHOWMODULE"},
-        {m_ui->ComboBox2, "TOP_BG_SHOWMODULE"},
-        {m_ui->ComboBox3, "TOP_RIGHT_SHOWMODULE"},
-        {m_ui->ComboBox4, "SYS_GROUNDMODULE"},
+        {m_ui->ComboBox1, "LOGO_SHOWMODULE"},      {m_ui->ComboBox2, "TOP_BG_SHOWMODULE"},
+        {m_ui->ComboBox3, "TOP_RIGHT_SHOWMODULE"}, {m_ui->ComboBox4, "SYS_GROUNDMODULE"},
         {m_ui->ComboBox5, "SYS_SHOWMODULE"},
     };
 
@@ -48,11 +48,9 @@ TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
     connectGuarded(m_ui->RdBtnSty1, &TsubMainForm::RdBtnSty1Click);
     connectGuarded(m_ui->RdBtnSty2, &TsubMainForm::RdBtnSty2Click);
     connect(m_ui->CheckBox1, &QCheckBox::toggled, this, &TsubMainForm::CheckBox1Click);
-    connect(m_ui->RzSpinEdit1, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &TsubMainForm::RzSpinEdit1Change);
+    connect(m_ui->RzSpinEdit1, QOverload<int>::of(&QSpinBox::valueChanged), this, &TsubMainForm::RzSpinEdit1Change);
     for (int i = 0; i < m_modes.size(); ++i)
-        connect(m_modes.at(i).box, QOverload<int>::of(&QComboBox::activated), this,
-                [this, i] { ComboBoxChange(i); });
+        connect(m_modes.at(i).box, QOverload<int>::of(&QComboBox::activated), this, [this, i] { ComboBoxChange(i); });
     for (int i = 0; i < m_pictures.size(); ++i) {
         const PictureRow &picture = m_pictures.at(i);
         connect(picture.button, &QPushButton::clicked, this, [this, i] { PictureButtonClick(i); });
@@ -86,8 +84,8 @@ TsubMainForm::~TsubMainForm() = default;
 
 QVector<QWidget *> TsubMainForm::topBarControls() const
 {
-    return {m_ui->RzSpinEdit1, m_ui->edtLogo,     m_ui->BitBtn6, m_ui->ComboBox1, m_ui->edtTopbg,
-            m_ui->btnSel,      m_ui->ComboBox2,   m_ui->edtTopRight, m_ui->BitBtn7, m_ui->ComboBox3};
+    return {m_ui->RzSpinEdit1, m_ui->edtLogo,   m_ui->BitBtn6,     m_ui->ComboBox1, m_ui->edtTopbg,
+            m_ui->btnSel,      m_ui->ComboBox2, m_ui->edtTopRight, m_ui->BitBtn7,   m_ui->ComboBox3};
 }
 
 void TsubMainForm::connectGuarded(QRadioButton *button, void (TsubMainForm::*slot)())
@@ -229,8 +227,8 @@ void TsubMainForm::showPreview(QLabel *preview, const QByteArray &blob)
         preview->clear();
         return;
     }
-    preview->setPixmap(QPixmap::fromImage(
-        image.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    preview->setPixmap(
+        QPixmap::fromImage(image.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void TsubMainForm::FormShow()

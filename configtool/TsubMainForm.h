@@ -20,7 +20,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
-namespace Ui { class TsubMainForm; }
+namespace Ui {
+class TsubMainForm;
+}
 
 // Main-window page: the look of Brastel's main window, row 1 of
 // CLIENT_INFO. Every control writes its own column the moment it is used;
@@ -56,13 +58,15 @@ protected:
     void FormShow() override;
 
 private:
-    struct PictureRow {
+    struct PictureRow
+    {
         QPushButton *button;
         QLineEdit *path;
         QLabel *preview;
         const char *column; // as the statement spells it
     };
-    struct ModeRow {
+    struct ModeRow
+    {
         QComboBox *box;
         const char *column;
     };

@@ -13,7 +13,8 @@
 int main(int argc, char *argv[])
 {
     const int early = GuiStart::prepare(
-        argc, argv, "ovido", QT_TRANSLATE_NOOP("GuiStart", "Ovido, the appearance configuration tool of the Tremlin desktop."));
+        argc, argv, "ovido",
+        QT_TRANSLATE_NOOP("GuiStart", "Ovido, the appearance configuration tool of the Tremlin desktop."));
     if (early >= 0)
         return early;
     TerminationSignals::closeWindowsOnSignal();

@@ -168,8 +168,8 @@ void ModuleHost::CreateModuleForm(const QString &modulePath)
     const TUserInfo &r = m_shared.signIn ? m_shared.signIn->raw() : noRecord;
     QWidget *form = nullptr;
     try {
-        form = create(m_shared.connection, m_shared.invoker, r.Number, r.Text1, r.Text2, r.WelcomeTail,
-                      r.WelcomeHead, r.Rights, r.SignedIn, &m_rightsList, panel, &m_parameterList);
+        form = create(m_shared.connection, m_shared.invoker, r.Number, r.Text1, r.Text2, r.WelcomeTail, r.WelcomeHead,
+                      r.Rights, r.SignedIn, &m_rightsList, panel, &m_parameterList);
     } catch (const std::exception &e) {
         noteNewWidgets();
         // A deep copy: a literal of the module shares its data with the

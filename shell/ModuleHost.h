@@ -29,10 +29,10 @@ public:
         TSoapConnection *connection = nullptr; // SoapConn
         THTTPRIO *invoker = nullptr;           // mainHTTPRIO
         const SignInRecord *signIn = nullptr;
-        QWidget *hostPanel = nullptr;          // pShowForm
+        QWidget *hostPanel = nullptr; // pShowForm
         const QStringList *controlRights = nullptr;
-        QString baseUrl;                       // "url" of Config.ini, as read
-        QString programDir;                    // libraries resolve against it
+        QString baseUrl;    // "url" of Config.ini, as read
+        QString programDir; // libraries resolve against it
     };
 
     explicit ModuleHost(const Shared &shared);
@@ -46,9 +46,9 @@ public:
 
     // The event handlers. They never throw: a module's error goes to the
     // standard error box. Return false when an error was shown.
-    bool nodeChanged(QTreeWidgetItem *node) noexcept;     // tree selection change
-    bool quickButtonClicked(QObject *button) noexcept;    // a TQuickButton
-    void splitterChanged(QWidget *splitter) noexcept;     // splitter moved
+    bool nodeChanged(QTreeWidgetItem *node) noexcept;  // tree selection change
+    bool quickButtonClicked(QObject *button) noexcept; // a TQuickButton
+    void splitterChanged(QWidget *splitter) noexcept;  // splitter moved
 
     // True while the open module's form says that a blocking call of its own
     // is running. Choices made meanwhile wait: the last one runs when the

@@ -78,10 +78,10 @@ void TmainForm::designLook()
     barFont.setPixelSize(19);
     ui->mnToolBar->setFont(barFont);
     // The bar is transparent over its picture; its captions stay white under the skin.
-    ui->mnToolBar->setStyleSheet(QStringLiteral(
-        "QAbstractButton { color: white; background: transparent; border: none; }"
-        "QAbstractButton:hover { background: rgba(255, 255, 255, 40); border-radius: 3px; }"
-        "QAbstractButton:pressed { background: rgba(0, 0, 0, 40); }"));
+    ui->mnToolBar->setStyleSheet(
+        QStringLiteral("QAbstractButton { color: white; background: transparent; border: none; }"
+                       "QAbstractButton:hover { background: rgba(255, 255, 255, 40); border-radius: 3px; }"
+                       "QAbstractButton:pressed { background: rgba(0, 0, 0, 40); }"));
 
     ui->pShowForm->setBackgroundRole(QPalette::Base);
 
@@ -239,8 +239,7 @@ void TmainForm::FormKeyDown(int key)
 
 bool TmainForm::isTopBarPart(QObject *watched) const
 {
-    return watched == ui->pTop || watched == ui->imgLogo || watched == ui->imgTopBgGround
-           || watched == ui->ImgRight;
+    return watched == ui->pTop || watched == ui->imgLogo || watched == ui->imgTopBgGround || watched == ui->ImgRight;
 }
 
 bool TmainForm::eventFilter(QObject *watched, QEvent *event)

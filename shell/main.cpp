@@ -12,7 +12,8 @@
 int main(int argc, char *argv[])
 {
     const int early = GuiStart::prepare(argc, argv, "brastel",
-                                        QT_TRANSLATE_NOOP("GuiStart", "Brastel, the client shell of the Tremlin desktop."));
+                                        QT_TRANSLATE_NOOP("GuiStart",
+                                                          "Brastel, the client shell of the Tremlin desktop."));
     if (early >= 0)
         return early;
     // A termination request closes the windows as the user would.

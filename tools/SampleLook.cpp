@@ -98,7 +98,8 @@ void emblem(QPainter &p, const QRectF &r)
 
 void writeBlob(TIBSQL &sql, const char *table, const char *column, const QByteArray &bytes)
 {
-    sql.setSQL(QStringLiteral("Update %1 Set %2 = :bico where id=:sid").arg(QLatin1String(table), QLatin1String(column)));
+    sql.setSQL(
+        QStringLiteral("Update %1 Set %2 = :bico where id=:sid").arg(QLatin1String(table), QLatin1String(column)));
     sql.setParamInteger(QStringLiteral("sid"), 1);
     sql.setParamBlob(QStringLiteral("bico"), bytes);
     sql.execQuery();
@@ -106,7 +107,8 @@ void writeBlob(TIBSQL &sql, const char *table, const char *column, const QByteAr
 
 void writeInteger(TIBSQL &sql, const char *table, const char *column, int value)
 {
-    sql.setSQL(QStringLiteral("Update %1 Set %2 = :iFlg where id=:sid").arg(QLatin1String(table), QLatin1String(column)));
+    sql.setSQL(
+        QStringLiteral("Update %1 Set %2 = :iFlg where id=:sid").arg(QLatin1String(table), QLatin1String(column)));
     sql.setParamInteger(QStringLiteral("sid"), 1);
     sql.setParamInteger(QStringLiteral("iFlg"), value);
     sql.execQuery();
@@ -114,7 +116,8 @@ void writeInteger(TIBSQL &sql, const char *table, const char *column, int value)
 
 void writeText(TIBSQL &sql, const char *table, const char *column, const QString &value)
 {
-    sql.setSQL(QStringLiteral("Update %1 Set %2 = :sText where id=:sid").arg(QLatin1String(table), QLatin1String(column)));
+    sql.setSQL(
+        QStringLiteral("Update %1 Set %2 = :sText where id=:sid").arg(QLatin1String(table), QLatin1String(column)));
     sql.setParamInteger(QStringLiteral("sid"), 1);
     sql.setParamString(QStringLiteral("sText"), value);
     sql.execQuery();
@@ -131,9 +134,10 @@ QByteArray SampleLook::encode(const QImage &image, const char *format)
     if (qstrcmp(format, "jpeg") == 0)
         writer.setQuality(92);
     if (!writer.write(image))
-        throw Exception(ErrorText::withCause(
-            QCoreApplication::translate("SampleLook", "Cannot encode a sample picture as %1.").arg(QLatin1String(format)),
-            writer.errorString()));
+        throw Exception(
+            ErrorText::withCause(QCoreApplication::translate("SampleLook", "Cannot encode a sample picture as %1.")
+                                     .arg(QLatin1String(format)),
+                                 writer.errorString()));
     return bytes;
 }
 
@@ -147,7 +151,8 @@ QImage SampleLook::logo(int height)
     const int textLeft = 14 + int(height * 0.9);
     label(p, QRect(textLeft, 0, 369 - textLeft, height * 0.68), Qt::white, uiFont(height * 0.42, true),
           Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Tremlin 开发平台"));
-    label(p, QRect(textLeft + 2, height * 0.68, 369 - textLeft, height * 0.3), QColor(170, 200, 236), uiFont(height * 0.2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("企业应用 · 统一门户"));
+    label(p, QRect(textLeft + 2, height * 0.68, 369 - textLeft, height * 0.3), QColor(170, 200, 236),
+          uiFont(height * 0.2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("企业应用 · 统一门户"));
     return image;
 }
 
@@ -174,7 +179,8 @@ QImage SampleLook::topRight(int height)
         const int r = 40 + i * 28;
         p.drawEllipse(QPoint(219 + 20, height / 2), r, r);
     }
-    label(p, QRect(0, height - 22, 205, 18), QColor(200, 220, 245), uiFont(13), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("欢迎使用"));
+    label(p, QRect(0, height - 22, 205, 18), QColor(200, 220, 245), uiFont(13), Qt::AlignRight | Qt::AlignVCenter,
+          QStringLiteral("欢迎使用"));
     return image;
 }
 
@@ -212,7 +218,8 @@ QImage SampleLook::hostForeground()
     p.fillRect(image.rect(), g);
     emblem(p, QRectF(190, 40, 100, 80));
     label(p, QRect(0, 140, 480, 50), Navy, uiFont(34, true), Qt::AlignCenter, QStringLiteral("欢迎使用 Tremlin"));
-    label(p, QRect(0, 196, 480, 30), QColor(80, 110, 150), uiFont(17), Qt::AlignCenter, QStringLiteral("请从左侧导航选择功能模块"));
+    label(p, QRect(0, 196, 480, 30), QColor(80, 110, 150), uiFont(17), Qt::AlignCenter,
+          QStringLiteral("请从左侧导航选择功能模块"));
     return image;
 }
 
@@ -244,10 +251,13 @@ QImage SampleLook::loginBackground()
     const QRect header(0, 0, 375, 86);
     topGradient(p, header);
     emblem(p, QRectF(22, 20, 56, 44));
-    label(p, QRect(92, 14, 270, 36), Qt::white, uiFont(24, true), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tremlin 开发平台"));
-    label(p, QRect(94, 50, 270, 22), QColor(190, 214, 242), uiFont(13), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("欢迎登录，请输入您的账号"));
+    label(p, QRect(92, 14, 270, 36), Qt::white, uiFont(24, true), Qt::AlignLeft | Qt::AlignVCenter,
+          QStringLiteral("Tremlin 开发平台"));
+    label(p, QRect(94, 50, 270, 22), QColor(190, 214, 242), uiFont(13), Qt::AlignLeft | Qt::AlignVCenter,
+          QStringLiteral("欢迎登录，请输入您的账号"));
 
-    label(p, QRect(50, NameBox.top(), 94, NameBox.height()), Navy, uiFont(14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("用户名："));
+    label(p, QRect(50, NameBox.top(), 94, NameBox.height()), Navy, uiFont(14), Qt::AlignRight | Qt::AlignVCenter,
+          QStringLiteral("用户名："));
     p.drawText(QRect(50, PasswordBox.top(), 94, PasswordBox.height()), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("密  码："));
     // Frames just outside the boxes, so the window looks right behind them.

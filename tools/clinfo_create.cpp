@@ -45,11 +45,15 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("ClinfoCreate", "Creates the local appearance database."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("ClinfoCreate", "Creates the local appearance database."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QCoreApplication::translate("ClinfoCreate", "database file to create"));
-    parser.addOption({QStringLiteral("sample"), QCoreApplication::translate("ClinfoCreate", "fill row 1 with the sample look")});
-    parser.addOption({QStringLiteral("replace"), QCoreApplication::translate("ClinfoCreate", "replace FILE when it exists")});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QCoreApplication::translate("ClinfoCreate", "database file to create"));
+    parser.addOption(
+        {QStringLiteral("sample"), QCoreApplication::translate("ClinfoCreate", "fill row 1 with the sample look")});
+    parser.addOption(
+        {QStringLiteral("replace"), QCoreApplication::translate("ClinfoCreate", "replace FILE when it exists")});
     parser.addOption({QStringLiteral("pictures"),
                       QCoreApplication::translate("ClinfoCreate", "only save the sample pictures as PNG into FOLDER"),
                       QStringLiteral("FOLDER")});
@@ -71,14 +75,16 @@ int main(int argc, char *argv[])
     const QString temporary = target + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
     try {
         if (QFileInfo::exists(target) && !parser.isSet(QStringLiteral("replace")))
-            throw Exception(QCoreApplication::translate("ClinfoCreate", "%1 already exists; it is left as it is (use --replace).")
-                                .arg(target));
+            throw Exception(
+                QCoreApplication::translate("ClinfoCreate", "%1 already exists; it is left as it is (use --replace).")
+                    .arg(target));
         FirebirdEnvironment::prepare();
         QFile::remove(temporary);
         build(temporary, parser.isSet(QStringLiteral("sample")));
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-            throw Exception(QCoreApplication::translate("ClinfoCreate", "Cannot move %1 to %2. Check that the folder is writable.")
-                                .arg(temporary, target));
+            throw Exception(
+                QCoreApplication::translate("ClinfoCreate", "Cannot move %1 to %2. Check that the folder is writable.")
+                    .arg(temporary, target));
     } catch (const std::exception &e) {
         QFile::remove(temporary);
         err << "clinfo-create: " << Exception::messageOf(e) << '\n';

@@ -17,7 +17,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 4 || (args.size() - 1) % 3 != 0) {
-        fputs(qPrintable(QCoreApplication::translate("ini-set", "usage: ini-set FILE SECTION KEY VALUE [SECTION KEY VALUE ...]\n")),
+        fputs(qPrintable(
+                  QCoreApplication::translate("ini-set",
+                                              "usage: ini-set FILE SECTION KEY VALUE [SECTION KEY VALUE ...]\n")),
               stderr);
         return 2;
     }

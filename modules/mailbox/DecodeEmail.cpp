@@ -9,11 +9,12 @@ namespace {
 constexpr int MaxTail = 999;
 
 // Position of the encoded word of a text (0-based indexes).
-struct EncodedWord {
+struct EncodedWord
+{
     bool found = false;
-    int start = -1;     // index of the first "=?"
-    int end = -1;       // index of the "?" of the last "?=", -1 when none
-    QByteArray inner;   // between them, charset and its "?" removed
+    int start = -1;   // index of the first "=?"
+    int end = -1;     // index of the "?" of the last "?=", -1 when none
+    QByteArray inner; // between them, charset and its "?" removed
 };
 
 EncodedWord findEncodedWord(const QByteArray &text)
@@ -42,10 +43,14 @@ int base64Value(char c)
     if (c >= '0' && c <= '9')
         return c - '0' + 52;
     switch (c) {
-    case '+': return 62;
-    case '/': return 63;
-    case '=': return 64;
-    default: return -1;
+    case '+':
+        return 62;
+    case '/':
+        return 63;
+    case '=':
+        return 64;
+    default:
+        return -1;
     }
 }
 

@@ -11,7 +11,8 @@ namespace EncodedWords {
 
 namespace {
 
-struct Token {
+struct Token
+{
     enum Kind { Text, Word, Space } kind;
     QByteArray bytes; // decoded (UTF-8) for a word
 };
@@ -57,8 +58,8 @@ QByteArray decode(const QByteArray &raw)
     QList<Token> tokens;
     int done = 0;
     for (int at = raw.indexOf("=?"); at >= 0; at = raw.indexOf("=?", done)) {
-        const QRegularExpressionMatch match =
-            wordPattern().match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+        const QRegularExpressionMatch match = wordPattern().match(text, at, QRegularExpression::NormalMatch,
+                                                                  QRegularExpression::AnchoredMatchOption);
         if (!match.hasMatch())
             return raw;
         // A charset nobody here knows would come out as some other charset's text.
@@ -85,7 +86,7 @@ QByteArray decode(const QByteArray &raw)
             continue;
         }
         const bool betweenWords = i > 0 && i + 1 < tokens.size() && tokens.at(i - 1).kind == Token::Word
-            && tokens.at(i + 1).kind == Token::Word;
+                                  && tokens.at(i + 1).kind == Token::Word;
         if (betweenWords)
             continue;
         result += segmentHasWord ? zaskar::ApplySegmentRules(segment) : segment;

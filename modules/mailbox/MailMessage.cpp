@@ -12,7 +12,8 @@ namespace {
 // The MIME libraries leave objects behind in the application when they are
 // unloaded, and a later load of the module then crashes on them. The host
 // unloads this module at will, so they stay mapped once loaded.
-struct KeepMimeLibrariesLoaded {
+struct KeepMimeLibrariesLoaded
+{
     KeepMimeLibrariesLoaded()
     {
         for (const char *name : {"libKF5Codecs.so.5", "libKF5Mime.so.5"})
@@ -160,8 +161,8 @@ void MailMessage::collectParts(KMime::Content *content, bool inDigest)
     const MimeParameters type = MimeParameters::parse(rawType);
     repairBoundary(content, head, type);
     // An enclosed message is one attachment, not a source of further parts.
-    const QVector<KMime::Content *> children =
-        content->bodyIsMessage() ? QVector<KMime::Content *>() : content->contents();
+    const QVector<KMime::Content *> children = content->bodyIsMessage() ? QVector<KMime::Content *>()
+                                                                        : content->contents();
     if (children.isEmpty()) {
         // A headers-only message has no body to show as a part.
         if (content != m_message.data() || !m_message->body().isEmpty() || m_message->bodyIsMessage()) {
@@ -174,7 +175,7 @@ void MailMessage::collectParts(KMime::Content *content, bool inDigest)
         return;
     }
     const bool digest = type.value() == "multipart/digest"
-        || (content->contentType(false) && content->contentType(false)->isMimeType("multipart/digest"));
+                        || (content->contentType(false) && content->contentType(false)->isMimeType("multipart/digest"));
     for (KMime::Content *child : children)
         collectParts(child, digest);
 }

@@ -25,12 +25,12 @@ public:
     void parse(const QByteArray &raw);
 
     QByteArray subject() const;
-    QByteArray fromText() const;  // "name <address>", or the bare address
-    QByteArray toText() const;    // every "To" recipient, joined by ", "
+    QByteArray fromText() const; // "name <address>", or the bare address
+    QByteArray toText() const;   // every "To" recipient, joined by ", "
     QByteArray ccText() const;
-    QDateTime date() const;       // local time; invalid when the message has none
+    QDateTime date() const; // local time; invalid when the message has none
     QByteArray organization() const;
-    int priority() const;         // 1 (highest) to 5 (lowest), 3 when none is given
+    int priority() const; // 1 (highest) to 5 (lowest), 3 when none is given
     QByteArray receiptRecipient() const;
     // In message order; a message that is not multipart is its own one part.
     const QList<MailPart> &parts() const { return m_parts; }

@@ -7,7 +7,7 @@
 namespace KMime {
 class Content;
 class Message;
-}
+} // namespace KMime
 
 // One MIME part of a retrieved message: an attachment (file name with its
 // well-formed encoded words and RFC 2231 form decoded, see EncodedWords;

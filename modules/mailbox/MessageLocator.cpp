@@ -24,8 +24,8 @@ QMap<int, QByteArray> MessageLocator::idsForCheck(int count)
         return {};
     }
     const QList<QByteArray> values = ids.values();
-    const bool agrees = ids.size() == count && ids.firstKey() == 1 && ids.lastKey() == count &&
-                        QSet<QByteArray>(values.begin(), values.end()).size() == count;
+    const bool agrees = ids.size() == count && ids.firstKey() == 1 && ids.lastKey() == count
+                        && QSet<QByteArray>(values.begin(), values.end()).size() == count;
     return agrees ? ids : QMap<int, QByteArray>();
 }
 

@@ -14,7 +14,8 @@ class MessageLocator
 {
     Q_DECLARE_TR_FUNCTIONS(MessageLocator)
 public:
-    struct Found {
+    struct Found
+    {
         int number = 0;
         qint64 size = -1; // LIST n; -1 when the server gave none
     };

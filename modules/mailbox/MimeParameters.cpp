@@ -62,7 +62,8 @@ QByteArray percentDecode(const QByteArray &text)
     QByteArray out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == '%' && i + 2 < text.size() && hexDigit(text.at(i + 1)) >= 0 && hexDigit(text.at(i + 2)) >= 0) {
+        if (text.at(i) == '%' && i + 2 < text.size() && hexDigit(text.at(i + 1)) >= 0
+            && hexDigit(text.at(i + 2)) >= 0) {
             out += char(hexDigit(text.at(i + 1)) * 16 + hexDigit(text.at(i + 2)));
             i += 2;
         } else {

@@ -25,7 +25,8 @@ public:
     bool hasParameter(const QByteArray &name) const;
 
 private:
-    struct Section {
+    struct Section
+    {
         QByteArray text;
         bool extended = false; // percent-encoded
     };

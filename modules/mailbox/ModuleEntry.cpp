@@ -4,9 +4,8 @@
 
 namespace zaskar {
 
-QWidget *ModuleEntry::createForm(const FormFactory &factory, TSoapConnection *connection,
-                                 THTTPRIO *invoker, const TUserInfo &record,
-                                 QStringList *rightsList, QWidget *hostPanel)
+QWidget *ModuleEntry::createForm(const FormFactory &factory, TSoapConnection *connection, THTTPRIO *invoker,
+                                 const TUserInfo &record, QStringList *rightsList, QWidget *hostPanel)
 {
     ModuleState &state = ModuleState::instance();
     if (QWidget *existing = state.form())

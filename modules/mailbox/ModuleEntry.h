@@ -22,9 +22,8 @@ public:
     // Returns the existing form untouched (the arguments are then not
     // stored); otherwise stores the arguments, creates, stores and shows the
     // form. Errors of creating or showing propagate to the host.
-    static QWidget *createForm(const FormFactory &factory, TSoapConnection *connection,
-                               THTTPRIO *invoker, const TUserInfo &record,
-                               QStringList *rightsList, QWidget *hostPanel);
+    static QWidget *createForm(const FormFactory &factory, TSoapConnection *connection, THTTPRIO *invoker,
+                               const TUserInfo &record, QStringList *rightsList, QWidget *hostPanel);
     // Destroys the form, if any; the rest of the state stays.
     static void freeForm();
 };

@@ -30,8 +30,8 @@ public:
     // The module's data module, made when the library starts.
     TDM *dataModule() const { return m_dataModule; }
 
-    void store(TSoapConnection *connection, THTTPRIO *invoker, const TUserInfo &record,
-               QStringList *rightsList, QWidget *hostPanel);
+    void store(TSoapConnection *connection, THTTPRIO *invoker, const TUserInfo &record, QStringList *rightsList,
+               QWidget *hostPanel);
     void setForm(QWidget *form) { m_form = form; }
     void setDataModule(TDM *dm) { m_dataModule = dm; }
 

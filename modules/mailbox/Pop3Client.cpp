@@ -234,8 +234,8 @@ QMap<int, QByteArray> Pop3Client::uniqueIds()
             continue;
         const QList<QByteArray> fields = trimmed.split(' ');
         qint64 number = 0;
-        if (fields.size() != 2 || !parseNumber(fields.at(0), &number) || number < 1 || number > INT_MAX ||
-            !validUniqueId(fields.at(1)) || ids.contains(int(number)))
+        if (fields.size() != 2 || !parseNumber(fields.at(0), &number) || number < 1 || number > INT_MAX
+            || !validUniqueId(fields.at(1)) || ids.contains(int(number)))
             throw Exception(tr("The POP3 server %1 sent an unreadable UIDL line: %2")
                                 .arg(m_connection.serverName(), text(trimmed.left(200))));
         ids.insert(int(number), fields.at(1));

@@ -25,9 +25,9 @@ public:
     static constexpr int ConnectTimeoutMs = Pop3Connection::ConnectTimeoutMs;
     // Bounds of multi-line replies; a longer reply is an error and the
     // connection is dropped.
-    static constexpr int MaxHeaderBytes = 1024 * 1024;           // TOP n 0
-    static constexpr int MaxListingBytes = 16 * 1024 * 1024;     // LIST, UIDL, CAPA
-    static constexpr int RetrieveMarginBytes = 64 * 1024;        // RETR: LIST size + 1/8 + this
+    static constexpr int MaxHeaderBytes = 1024 * 1024;               // TOP n 0
+    static constexpr int MaxListingBytes = 16 * 1024 * 1024;         // LIST, UIDL, CAPA
+    static constexpr int RetrieveMarginBytes = 64 * 1024;            // RETR: LIST size + 1/8 + this
     static constexpr int MaxUnsizedMessageBytes = 100 * 1024 * 1024; // RETR when LIST gave no size
     // Messages whose header requests a check keeps on the wire ahead of the
     // one it reads (with PIPELINING): some 12 KB of commands, well inside a
@@ -71,14 +71,14 @@ public:
     // other command first reads and discards the replies still due.
     void sendHeaderRequests(int highest, int lowest);
 
-    int messageCount();               // STAT
-    qint64 mailboxSize();             // LIST, the sum of the sizes; -1 when refused or unreadable
-    qint64 messageSize(int number);   // LIST n; -1 when refused or unreadable
-    QByteArray headers(int number);   // TOP n 0, the header lines as sent (CRLF)
+    int messageCount();             // STAT
+    qint64 mailboxSize();           // LIST, the sum of the sizes; -1 when refused or unreadable
+    qint64 messageSize(int number); // LIST n; -1 when refused or unreadable
+    QByteArray headers(int number); // TOP n 0, the header lines as sent (CRLF)
     // RETR n, the whole message as sent (CRLF); a reply longer than the
     // expected size (from LIST, -1 when unknown) plus a margin is an error.
     QByteArray retrieve(int number, qint64 expectedSize = -1);
-    void deleteMessage(int number);   // DELE n
+    void deleteMessage(int number); // DELE n
     // UIDL: message number -> unique id. An unreadable listing raises.
     QMap<int, QByteArray> uniqueIds();
 

@@ -165,8 +165,8 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
     }
     if (m_cancelled) {
         close();
-        throw Pop3Cancelled(tr("Cancelled; the connection to the POP3 server %1 was closed without QUIT.")
-                                .arg(serverName()));
+        throw Pop3Cancelled(
+            tr("Cancelled; the connection to the POP3 server %1 was closed without QUIT.").arg(serverName()));
     }
     if (reached(what))
         return;
@@ -199,7 +199,8 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
                                   m_socket->errorString()));
     }
     if (timedOut) {
-        const QString waitingFor = command.isEmpty() ? tr("the greeting") : tr("the reply to %1").arg(QString::fromLatin1(command));
+        const QString waitingFor = command.isEmpty() ? tr("the greeting")
+                                                     : tr("the reply to %1").arg(QString::fromLatin1(command));
         fail(tr("The POP3 server %1 did not answer within %2 s (waiting for %3). "
                 "The connection was closed without QUIT; try again later or raise ReadTimeout in Mail.ini.")
                  .arg(serverName())

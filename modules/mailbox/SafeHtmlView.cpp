@@ -46,11 +46,11 @@ void SafeHtmlView::linkClicked(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
         return;
-    const bool open = askHook()
-        ? askHook()(this, url)
-        : QMessageBox::question(this, tr("Open link"),
-                                tr("Open this link in your web browser?\n\n%1").arg(url.toDisplayString()))
-            == QMessageBox::Yes;
+    const bool open =
+        askHook() ? askHook()(this, url)
+                  : QMessageBox::question(this, tr("Open link"),
+                                          tr("Open this link in your web browser?\n\n%1").arg(url.toDisplayString()))
+                        == QMessageBox::Yes;
     if (!open)
         return;
     if (openHook())

@@ -92,12 +92,33 @@ TDllForm::~TDllForm()
     delete m_ui;
 }
 
-QFrame *TDllForm::Panel1() const { return m_ui->Panel1; }
-QFrame *TDllForm::Panel2() const { return m_ui->Panel2; }
-QFrame *TDllForm::RzToolbar1() const { return m_ui->RzToolbar1; }
-QToolButton *TDllForm::BtnNew() const { return m_ui->BtnNew; }
-QToolButton *TDllForm::BtnEdit() const { return m_ui->BtnEdit; }
-QToolButton *TDllForm::BtnSave() const { return m_ui->BtnSave; }
-QToolButton *TDllForm::BtnDelete() const { return m_ui->BtnDelete; }
+QFrame *TDllForm::Panel1() const
+{
+    return m_ui->Panel1;
+}
+QFrame *TDllForm::Panel2() const
+{
+    return m_ui->Panel2;
+}
+QFrame *TDllForm::RzToolbar1() const
+{
+    return m_ui->RzToolbar1;
+}
+QToolButton *TDllForm::BtnNew() const
+{
+    return m_ui->BtnNew;
+}
+QToolButton *TDllForm::BtnEdit() const
+{
+    return m_ui->BtnEdit;
+}
+QToolButton *TDllForm::BtnSave() const
+{
+    return m_ui->BtnSave;
+}
+QToolButton *TDllForm::BtnDelete() const
+{
+    return m_ui->BtnDelete;
+}
 
 } // namespace zaskar

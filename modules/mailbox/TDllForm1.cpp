@@ -56,8 +56,8 @@ QImage drawMailGlyph(int index)
     p.drawLine(QPointF(1.5, 3.5), QPointF(8, 9));
     p.drawLine(QPointF(14.5, 3.5), QPointF(8, 9));
     const QColor marks[9] = {QColor(30, 140, 40), QColor(120, 120, 120), QColor(40, 90, 200),
-                             QColor(200, 30, 30), QColor(160, 60, 160), QColor(230, 140, 20),
-                             QColor(60, 60, 60), QColor(0, 150, 150), QColor(150, 110, 40)};
+                             QColor(200, 30, 30), QColor(160, 60, 160),  QColor(230, 140, 20),
+                             QColor(60, 60, 60),  QColor(0, 150, 150),   QColor(150, 110, 40)};
     p.setPen(Qt::NoPen);
     p.setBrush(marks[index % 9]);
     if (index == RowImageDeleted) {
@@ -122,7 +122,8 @@ TDllForm1::~TDllForm1()
 
 void TDllForm1::setupActions()
 {
-    struct Spec {
+    struct Spec
+    {
         QAction **target;
         const char *name;
         const char *caption;
@@ -183,7 +184,7 @@ void TDllForm1::setupToolbar()
     m_btnCancel->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_btnCancel->setAutoRaise(BtnNew()->autoRaise());
     m_btnCancel->setVisible(false);
-    const QList<QToolButton *> order{BtnEdit(),        BtnNew(),         BtnSave(),  BtnDelete(),
+    const QList<QToolButton *> order{BtnEdit(),       BtnNew(),        BtnSave(),  BtnDelete(),
                                      m_btnInsertUser, m_btnDeleteUser, m_btnCancel};
     for (QToolButton *b : order)
         bar->removeWidget(b);
@@ -327,7 +328,8 @@ void TDllForm1::ReconnectMailbox()
 {
     Pop3Client::Security security = Pop3Client::Security::None;
     if (!Pop3Connection::parseSecurity(m_settings.pop3Security, &security))
-        throw Exception(tr("Security=%1 in Mail.ini is not one of none, ssl or starttls.").arg(m_settings.pop3Security));
+        throw Exception(
+            tr("Security=%1 in Mail.ini is not one of none, ssl or starttls.").arg(m_settings.pop3Security));
     if (m_settings.pop3ReadTimeout < 0)
         throw Exception(tr("ReadTimeout=%1 in Mail.ini is negative; give seconds, or 0 to wait without limit.")
                             .arg(m_settings.pop3ReadTimeout));
@@ -459,13 +461,15 @@ void TDllForm1::FetchHeaders(int count)
         pending.clear();
         sinceFlush.restart();
     };
-    struct FlushAtExit {
+    struct FlushAtExit
+    {
         std::function<void()> flush;
         ~FlushAtExit() { flush(); }
     } flushAtExit{flush};
     // A label of fixed size takes a new text without laying out the status
     // bar anew; that halves the cost of painting the text for every message.
-    struct KeepPanelSize {
+    struct KeepPanelSize
+    {
         QLabel *panel;
         ~KeepPanelSize()
         {

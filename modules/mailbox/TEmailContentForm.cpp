@@ -82,8 +82,8 @@ TEmailContentForm::~TEmailContentForm()
 
 QList<QLabel *> TEmailContentForm::valueLabels() const
 {
-    return {m_ui->From, m_ui->Recipients, m_ui->Cc, m_ui->Subject,
-            m_ui->Date, m_ui->Priority, m_ui->Receipt, m_ui->Organization};
+    return {m_ui->From, m_ui->Recipients, m_ui->Cc,      m_ui->Subject,
+            m_ui->Date, m_ui->Priority,   m_ui->Receipt, m_ui->Organization};
 }
 
 void TEmailContentForm::Prepare()
@@ -196,7 +196,8 @@ void TEmailContentForm::saveSelected()
         request.fileName = safeFileName(DecodeHeaderDisplay(part.fileName()));
         const int dot = request.fileName.lastIndexOf(QLatin1Char('.'));
         request.defaultExt = dot >= 0 ? request.fileName.mid(dot) : QString();
-        request.filter = QStringLiteral("所有文件|*.*|*") + request.defaultExt + QStringLiteral("|*") + request.defaultExt;
+        request.filter = QStringLiteral("所有文件|*.*|*") + request.defaultExt + QStringLiteral("|*")
+                         + request.defaultExt;
         const QString path = saveDialogHook() ? saveDialogHook()(this, request) : runSaveDialog(this, request);
         if (path.isEmpty())
             continue;

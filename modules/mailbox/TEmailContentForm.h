@@ -24,7 +24,8 @@ class TEmailContentForm : public QDialog
 public:
     // What the save dialog is given; the filter has the "text|pattern|..."
     // form of the system.
-    struct SaveRequest {
+    struct SaveRequest
+    {
         QString fileName;
         QString defaultExt; // dot included, may be empty
         QString filter;

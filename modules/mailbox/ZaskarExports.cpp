@@ -13,16 +13,15 @@ namespace {
 zaskar::ModuleLibrary library;
 }
 
-ZASKAR_EXPORT QWidget *Create_FormInDllAsChild(TSoapConnection *connection, THTTPRIO *invoker,
-                                               int32_t number, const char *text1, const char *text2,
-                                               const char *welcomeTail, const char *welcomeHead,
-                                               const char *rights, int32_t signedIn,
+ZASKAR_EXPORT QWidget *Create_FormInDllAsChild(TSoapConnection *connection, THTTPRIO *invoker, int32_t number,
+                                               const char *text1, const char *text2, const char *welcomeTail,
+                                               const char *welcomeHead, const char *rights, int32_t signedIn,
                                                QStringList *rightsList, QWidget *hostPanel,
                                                QStringList * /*parameterList: not read*/)
 {
     const TUserInfo record{number, text1, text2, welcomeTail, welcomeHead, rights, signedIn};
-    return zaskar::ModuleEntry::createForm([](QWidget *panel) { return new zaskar::TDllForm1(panel); },
-                                           connection, invoker, record, rightsList, hostPanel);
+    return zaskar::ModuleEntry::createForm([](QWidget *panel) { return new zaskar::TDllForm1(panel); }, connection,
+                                           invoker, record, rightsList, hostPanel);
 }
 
 ZASKAR_EXPORT void Free_FormInDllAsChild()

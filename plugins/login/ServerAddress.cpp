@@ -29,7 +29,7 @@ QString ServerAddress::dataAccessUrl() const
 {
     const TIniFile ini = config();
     return ini.readString(Section, QStringLiteral("url"), QString::fromLatin1(ServerDefaults::Url))
-        + ini.readString(Section, QStringLiteral("fsvr"), QString::fromLatin1(ServerDefaults::Fsvr));
+           + ini.readString(Section, QStringLiteral("fsvr"), QString::fromLatin1(ServerDefaults::Fsvr));
 }
 
 void ServerAddress::setUrl(const QString &url)

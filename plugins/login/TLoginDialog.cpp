@@ -34,7 +34,13 @@ TLoginDialog::TLoginDialog(TSoapConnection *connection, QWidget *parent, const Q
 
 void TLoginDialog::applyLook(const LoginLook &look)
 {
-    look.apply({this, ui->txtName, ui->txtPwd, ui->btnSet, ui->btnLogin, ui->btnClose, ui->lblMessage,
+    look.apply({this,
+                ui->txtName,
+                ui->txtPwd,
+                ui->btnSet,
+                ui->btnLogin,
+                ui->btnClose,
+                ui->lblMessage,
                 {ui->lblTitle, ui->lblName, ui->lblPwd}});
     captureLayout();
     layoutMessages();

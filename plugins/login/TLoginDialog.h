@@ -60,7 +60,7 @@ private:
     QString m_warning;
 
     QSize m_baseSize;
-    QRect m_band;                           // where the message lies in the design
+    QRect m_band;                            // where the message lies in the design
     QList<QPair<QWidget *, QPoint>> m_below; // widgets under the band, at their designed places
     QRegion m_baseMask;
 };

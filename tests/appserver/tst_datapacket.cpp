@@ -121,10 +121,10 @@ private slots:
         QTest::newRow("not a packet") << QByteArray("<html><body/></html>") << "<html>";
         QTest::newRow("no rowdata") << QByteArray("<DATAPACKET><METADATA><FIELDS/></METADATA></DATAPACKET>")
                                     << "ROWDATA";
-        QTest::newRow("unknown type")
-            << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/>"
-                          "<FIELD attrname=\"x\" fieldtype=\"guid\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
-            << "\"guid\"";
+        QTest::newRow("unknown type") << QByteArray(
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/>"
+            "<FIELD attrname=\"x\" fieldtype=\"guid\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
+                                      << "\"guid\"";
         QTest::newRow("row value without field")
             << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/></FIELDS>"
                           "</METADATA><ROWDATA><ROW id=\"1\"/><ROW id=\"2\" cap=\"x\"/></ROWDATA></DATAPACKET>")
@@ -133,10 +133,10 @@ private slots:
             << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/></FIELDS>"
                           "</METADATA><ROWDATA><ROW id=\"1x\"/></ROWDATA></DATAPACKET>")
             << "\"id\" holds \"1x\"";
-        QTest::newRow("blob not base64")
-            << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"ico\" fieldtype=\"bin.hex\"/></FIELDS>"
-                          "</METADATA><ROWDATA><ROW ico=\"!!\"/></ROWDATA></DATAPACKET>")
-            << "not Base64";
+        QTest::newRow("blob not base64") << QByteArray(
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"ico\" fieldtype=\"bin.hex\"/></FIELDS>"
+            "</METADATA><ROWDATA><ROW ico=\"!!\"/></ROWDATA></DATAPACKET>")
+                                         << "not Base64";
         const QByteArray meta = "<METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/></FIELDS></METADATA>";
         const QByteArray rows = "<ROWDATA><ROW id=\"1\"/></ROWDATA>";
         auto packet = [](const QByteArray &inner) { return "<DATAPACKET>" + inner + "</DATAPACKET>"; };
@@ -153,14 +153,12 @@ private slots:
         QTest::newRow("second metadata") << packet(meta + meta + rows) << "second METADATA";
         QTest::newRow("rows before metadata") << packet(rows + meta) << "rows before its metadata";
         QTest::newRow("metadata without fields") << packet("<METADATA><PARAMS/></METADATA>" + rows) << "no FIELDS";
-        QTest::newRow("second fields")
-            << packet("<METADATA><FIELDS/><FIELDS/></METADATA>" + rows) << "second FIELDS";
+        QTest::newRow("second fields") << packet("<METADATA><FIELDS/><FIELDS/></METADATA>" + rows) << "second FIELDS";
         QTest::newRow("field outside fields")
             << packet("<METADATA><FIELD attrname=\"id\" fieldtype=\"i4\"/></METADATA>" + rows)
             << "unexpected element <FIELD> in <METADATA>";
-        QTest::newRow("row inside fields")
-            << packet("<METADATA><FIELDS><ROW id=\"1\"/></FIELDS></METADATA>" + rows)
-            << "unexpected element <ROW> in <FIELDS>";
+        QTest::newRow("row inside fields") << packet("<METADATA><FIELDS><ROW id=\"1\"/></FIELDS></METADATA>" + rows)
+                                           << "unexpected element <ROW> in <FIELDS>";
         QTest::newRow("unknown section") << packet(meta + "<EXTRA/>" + rows) << "unexpected element <EXTRA>";
         QTest::newRow("row with a child") << packet(meta + "<ROWDATA><ROW id=\"1\"><ROW id=\"2\"/></ROW></ROWDATA>")
                                           << "row 1 has a child element <ROW>";
@@ -168,8 +166,8 @@ private slots:
                                          << "text where only elements belong";
         QTest::newRow("one field twice in a row")
             << packet(meta + "<ROWDATA><ROW id=\"1\" ID=\"2\"/></ROWDATA>") << "row 1 gives field \"id\" twice";
-        QTest::newRow("i4 out of range")
-            << packet(meta + "<ROWDATA><ROW id=\"2147483648\"/></ROWDATA>") << "outside the range";
+        QTest::newRow("i4 out of range") << packet(meta + "<ROWDATA><ROW id=\"2147483648\"/></ROWDATA>")
+                                         << "outside the range";
         QTest::newRow("ui1 out of range")
             << packet("<METADATA><FIELDS><FIELD attrname=\"b\" fieldtype=\"ui1\"/></FIELDS></METADATA>"
                       "<ROWDATA><ROW b=\"256\"/></ROWDATA>")
@@ -178,13 +176,13 @@ private slots:
             << packet("<METADATA><FIELDS><FIELD attrname=\"b\" fieldtype=\"ui4\"/></FIELDS></METADATA>"
                       "<ROWDATA><ROW b=\"-1\"/></ROWDATA>")
             << "outside the range";
-        QTest::newRow("entity")
-            << QByteArray("<!DOCTYPE DATAPACKET [<!ENTITY big \"xxxxxxxx\">]>") + packet(meta + rows)
-            << "document type";
-        QTest::newRow("duplicate field")
-            << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/>"
-                          "<FIELD attrname=\"ID\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
-            << "twice";
+        QTest::newRow("entity") << QByteArray("<!DOCTYPE DATAPACKET [<!ENTITY big \"xxxxxxxx\">]>")
+                                       + packet(meta + rows)
+                                << "document type";
+        QTest::newRow("duplicate field") << QByteArray(
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/>"
+            "<FIELD attrname=\"ID\" fieldtype=\"i4\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>")
+                                         << "twice";
     }
 
     void brokenPackets()
@@ -245,7 +243,8 @@ private slots:
                                         << "cap" << QVariant(QString("a&b<c>d\"e'f"));
         QTest::newRow("character references")
             << QByteArray("<ROW id=\"1\" cap=\"&#20013;&#x6587;&#x1F600;&#65;\"/>") << "cap"
-            << QVariant(QString::fromUtf8("中文\xF0\x9F\x98\x80" "A"));
+            << QVariant(QString::fromUtf8("中文\xF0\x9F\x98\x80"
+                                          "A"));
         QTest::newRow("UTF-8 text") << QByteArray("<ROW id=\"1\" cap=\"邮件 > 收件\"/>") << "cap"
                                     << QVariant(QString::fromUtf8("邮件 > 收件"));
         QTest::newRow("single quotes") << QByteArray("<ROW id='1' cap='say \"hi\"'/>") << "cap"
@@ -255,16 +254,16 @@ private slots:
             << QVariant(qint64(3));
         QTest::newRow("whitespace around the parts")
             << QByteArray("\n\t<ROW\r\n id = \"4\"\tcap\n=\n'x' />\r\n") << "id" << QVariant(qint64(4));
-        QTest::newRow("RowState is no field") << QByteArray("<ROW RowState=\"4\" id=\"5\"/>") << "id"
-                                              << QVariant(qint64(5));
-        QTest::newRow("BLOB with a reference") << QByteArray("<ROW id=\"1\" ico=\"QU&#74;D\"/>") << "ico"
-                                               << QVariant(QByteArray("ABC"));
+        QTest::newRow("RowState is no field")
+            << QByteArray("<ROW RowState=\"4\" id=\"5\"/>") << "id" << QVariant(qint64(5));
+        QTest::newRow("BLOB with a reference")
+            << QByteArray("<ROW id=\"1\" ico=\"QU&#74;D\"/>") << "ico" << QVariant(QByteArray("ABC"));
         QTest::newRow("empty value") << QByteArray("<ROW id=\"1\" cap=\"\"/>") << "cap" << QVariant(QString(""));
         QTest::newRow("tab in a value") << QByteArray("<ROW id=\"1\" cap=\"a\tb\"/>") << "cap"
                                         << QVariant(QString("a b"));
         QTest::newRow("row with content") << QByteArray("<ROW id=\"6\"></ROW>") << "id" << QVariant(qint64(6));
-        QTest::newRow("comment between rows") << QByteArray("<ROW id=\"1\"/><!-- x --><ROW id=\"7\"/>") << "id"
-                                              << QVariant(qint64(7));
+        QTest::newRow("comment between rows")
+            << QByteArray("<ROW id=\"1\"/><!-- x --><ROW id=\"7\"/>") << "id" << QVariant(qint64(7));
         QTest::newRow("unknown entity") << QByteArray("<ROW id=\"1\" cap=\"&nbsp;\"/>") << "cap" << refused;
         QTest::newRow("bare ampersand") << QByteArray("<ROW id=\"1\" cap=\"a & b\"/>") << "cap" << refused;
         QTest::newRow("upper-case X") << QByteArray("<ROW id=\"1\" cap=\"&#X41;\"/>") << "cap" << refused;
@@ -375,18 +374,24 @@ private slots:
         const QByteArray head = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/"
                                 "envelope/\"><soap:Header><return>bm8=</return></soap:Header><soap:Body>";
         const QByteArray tail = "</soap:Body></soap:Envelope>";
-        QTest::newRow("result") << head + "<r:AS_GetRecordsResponse xmlns:r=\"urn:x\"><return xsi:type=\"a>b\" "
-                                          "xmlns:xsi=\"urn:y\">" + packet.toBase64() + "</return><RecsOut>3</RecsOut>"
-                                          "</r:AS_GetRecordsResponse>" + tail
+        QTest::newRow("result") << head
+                                       + "<r:AS_GetRecordsResponse xmlns:r=\"urn:x\"><return xsi:type=\"a>b\" "
+                                         "xmlns:xsi=\"urn:y\">"
+                                       + packet.toBase64()
+                                       + "</return><RecsOut>3</RecsOut>"
+                                         "</r:AS_GetRecordsResponse>"
+                                       + tail
                                 << packet << QString();
-        QTest::newRow("wrapped result")
-            << head + "<AS_GetRecordsResponse><return>\r\n" + packet.toBase64(QByteArray::Base64Encoding) .insert(20, "\r\n ")
-                   + "</return><return>AAAA</return></AS_GetRecordsResponse>" + tail
-            << packet << QString();
+        QTest::newRow("wrapped result") << head + "<AS_GetRecordsResponse><return>\r\n"
+                                               + packet.toBase64(QByteArray::Base64Encoding).insert(20, "\r\n ")
+                                               + "</return><return>AAAA</return></AS_GetRecordsResponse>" + tail
+                                        << packet << QString();
         QTest::newRow("cdata result") << head + "<X><return><![CDATA[" + packet.toBase64() + "]]></return></X>" + tail
                                       << packet << QString();
-        QTest::newRow("fault") << head + "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Provider "
-                                         "&quot;x&quot; not found</faultstring></soap:Fault>" + tail
+        QTest::newRow("fault") << head
+                                      + "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Provider "
+                                        "&quot;x&quot; not found</faultstring></soap:Fault>"
+                                      + tail
                                << QByteArray() << "Provider \"x\" not found";
     }
 

@@ -16,7 +16,8 @@
 #include <QtTest>
 
 // A connection and a dataset on one of its providers, as the shell wires them.
-struct RemoteDataSet {
+struct RemoteDataSet
+{
     TSoapConnection conn;
     TClientDataSet cds;
     RemoteDataSet(const QString &url, const QString &provider)
@@ -38,10 +39,7 @@ class TestSoapClient : public QObject
     QString dataAccessUrl(const QString &base) const { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
-    }
+    void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.errorString())); }
 
     void catalogueComesWholeInServerOrder()
     {
@@ -126,10 +124,14 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("demo") << "demo" << "demo" << true;
-        QTest::newRow("name in other case") << "DEMO" << "demo" << true;
-        QTest::newRow("wrong password") << "demo" << "Demo" << false;
-        QTest::newRow("unknown user") << "nobody" << "demo" << false;
+        QTest::newRow("demo") << "demo"
+                              << "demo" << true;
+        QTest::newRow("name in other case") << "DEMO"
+                                            << "demo" << true;
+        QTest::newRow("wrong password") << "demo"
+                                        << "Demo" << false;
+        QTest::newRow("unknown user") << "nobody"
+                                      << "demo" << false;
     }
 
     void signInProvider()
@@ -164,11 +166,15 @@ private slots:
                                     "</soap:Body></soap:Envelope>";
         auto soap = [&](const QByteArray &body) { return QByteArray(envelope).replace("%1", body); };
         auto packetReply = [&](const QByteArray &packet) {
-            return FakeHttpServer::reply(200, "text/xml", soap("<AS_GetRecordsResponse><return>" + packet.toBase64()
-                                                               + "</return></AS_GetRecordsResponse>"));
+            return FakeHttpServer::reply(200, "text/xml",
+                                         soap("<AS_GetRecordsResponse><return>" + packet.toBase64()
+                                              + "</return></AS_GetRecordsResponse>"));
         };
-        QTest::newRow("http 404") << FakeHttpServer::reply(404, "text/html", "<html>gone</html>") << "is not a SOAP message";
-        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "") << "answered with an error. Check the keys of section \"Server\" in Config.ini, or ask the server's administrator.\nNot Found";
+        QTest::newRow("http 404") << FakeHttpServer::reply(404, "text/html", "<html>gone</html>")
+                                  << "is not a SOAP message";
+        QTest::newRow("http 404, no body") << FakeHttpServer::reply(404, "text/html", "")
+                                           << "answered with an error. Check the keys of section \"Server\" in "
+                                              "Config.ini, or ask the server's administrator.\nNot Found";
         QTest::newRow("http 503, no body")
             << FakeHttpServer::reply(503, "text/html", "") << "administrator.\nService Unavailable";
         QTest::newRow("http 500 fault")
@@ -176,22 +182,21 @@ private slots:
                                      soap("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Database is "
                                           "down</faultstring></soap:Fault>"))
             << "Database is down";
-        QTest::newRow("not soap") << FakeHttpServer::reply(200, "text/plain", "hello, world") << "is not a SOAP message";
-        QTest::newRow("no data packet")
-            << FakeHttpServer::reply(200, "text/xml", soap("<AS_GetRecordsResponse/>")) << "carries no data packet";
-        QTest::newRow("not base64")
-            << FakeHttpServer::reply(200, "text/xml",
-                                     soap("<AS_GetRecordsResponse><return>***</return></AS_GetRecordsResponse>"))
-            << "not valid Base64";
+        QTest::newRow("not soap") << FakeHttpServer::reply(200, "text/plain", "hello, world")
+                                  << "is not a SOAP message";
+        QTest::newRow("no data packet") << FakeHttpServer::reply(200, "text/xml", soap("<AS_GetRecordsResponse/>"))
+                                        << "carries no data packet";
+        QTest::newRow("not base64") << FakeHttpServer::reply(
+            200, "text/xml", soap("<AS_GetRecordsResponse><return>***</return></AS_GetRecordsResponse>"))
+                                    << "not valid Base64";
         TDataPacketWriter w;
         w.addField("id", TFieldType::Integer);
         w.addRow({1});
         const QByteArray good = w.packet();
         QTest::newRow("truncated packet") << packetReply(good.left(good.size() - 20)) << "truncated";
-        QTest::newRow("unknown field type")
-            << packetReply("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"bcd\"/></FIELDS></METADATA>"
-                           "<ROWDATA/></DATAPACKET>")
-            << "\"bcd\"";
+        QTest::newRow("unknown field type") << packetReply(
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"bcd\"/></FIELDS></METADATA>"
+            "<ROWDATA/></DATAPACKET>") << "\"bcd\"";
         QTest::newRow("row against metadata")
             << packetReply("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/></FIELDS></METADATA>"
                            "<ROWDATA><ROW id=\"1\" ico=\"AA==\"/></ROWDATA></DATAPACKET>")
@@ -242,7 +247,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QString message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
-        QVERIFY2(message.contains("cannot be reached") && message.contains("no answer within 0.3 s"), qPrintable(message));
+        QVERIFY2(message.contains("cannot be reached") && message.contains("no answer within 0.3 s"),
+                 qPrintable(message));
         QVERIFY(timer.elapsed() < 10000);
 
         QByteArray cut = FakeHttpServer::reply(200, "text/xml", QByteArray(4000, ' '));
@@ -348,11 +354,15 @@ private slots:
     {
         QTest::addColumn<QString>("saveDir");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("dot-dot name") << "docs" << "../../escaped.txt";
-        QTest::newRow("dot-dot dir") << "../.." << "escaped.txt";
-        QTest::newRow("backslash dir") << "..\\.." << "escaped.txt";
+        QTest::newRow("dot-dot name") << "docs"
+                                      << "../../escaped.txt";
+        QTest::newRow("dot-dot dir") << "../.."
+                                     << "escaped.txt";
+        QTest::newRow("backslash dir") << "..\\.."
+                                       << "escaped.txt";
         QTest::newRow("absolute dir") << m_server.dataDir() << "escaped.txt";
-        QTest::newRow("empty name") << "docs" << "";
+        QTest::newRow("empty name") << "docs"
+                                    << "";
     }
 
     void namesThatLeaveTheDirectoryAreRefused()

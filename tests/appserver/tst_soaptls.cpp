@@ -29,7 +29,6 @@ class TestSoapTls : public QObject
     static QString dataAccess(const QString &base) { return base + "/tremlinSvr.dll/soap/ISoapDM"; }
     static QString wsdl(const QString &base) { return base + "/tremlinsvr.dll/wsdl/ITremlinSvr"; }
 
-
     static QString fingerprintOf(const TestCertificate &certificate)
     {
         return TlsTrust::sha256Fingerprint(TlsTrust::readCertificates(certificate.certificateFile()).first());
@@ -42,8 +41,7 @@ class TestSoapTls : public QObject
         connection.setCaFile(caFile);
         connection.setTimeout(timeoutMs);
         TClientDataSet answer;
-        answer.loadFromDataPacket(
-            connection.getRecords("prvSignIn", {{"UserName", "demo"}, {"Password", "demo"}}));
+        answer.loadFromDataPacket(connection.getRecords("prvSignIn", {{"UserName", "demo"}, {"Password", "demo"}}));
         return answer.asString("WelcomeHead");
     }
 
@@ -115,12 +113,24 @@ private slots:
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QString>("expected"); // empty: the address is all that is certain
         QTest::addColumn<bool>("fingerprint");
-        QTest::newRow("expired certificate") << "expired" << "https" << "has expired" << true;
-        QTest::newRow("certificate of another host") << "other" << "https" << "another host name" << true;
-        QTest::newRow("HTTP server behind https") << "http" << "https" << "No secure connection" << false;
-        QTest::newRow("TLS server behind http") << "secure" << "http" << "must begin with https://" << false;
-        QTest::newRow("handshake stalls") << "silent" << "https" << "" << false;
-        QTest::newRow("drop during handshake") << "dropping" << "https" << "" << false;
+        QTest::newRow("expired certificate") << "expired"
+                                             << "https"
+                                             << "has expired" << true;
+        QTest::newRow("certificate of another host") << "other"
+                                                     << "https"
+                                                     << "another host name" << true;
+        QTest::newRow("HTTP server behind https") << "http"
+                                                  << "https"
+                                                  << "No secure connection" << false;
+        QTest::newRow("TLS server behind http") << "secure"
+                                                << "http"
+                                                << "must begin with https://" << false;
+        QTest::newRow("handshake stalls") << "silent"
+                                          << "https"
+                                          << "" << false;
+        QTest::newRow("drop during handshake") << "dropping"
+                                               << "https"
+                                               << "" << false;
     }
 
     // Each fault ends in a clear error within the time-out, for the sign-in

@@ -114,9 +114,11 @@ void TestCommaText::dialogFilters_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("nameFilters");
-    QTest::newRow("attachment with extension") << "所有文件|*.*|*.txt|*.txt" << QStringList{"所有文件 (*)", "*.txt (*.txt)"};
+    QTest::newRow("attachment with extension")
+        << "所有文件|*.*|*.txt|*.txt" << QStringList{"所有文件 (*)", "*.txt (*.txt)"};
     QTest::newRow("attachment without extension") << "所有文件|*.*|*|*" << QStringList{"所有文件 (*)", "* (*)"};
-    QTest::newRow("pattern already shown") << "位图 (*.bmp)|*.bmp|JPG (*.jpg)|*.jpg" << QStringList{"位图 (*.bmp)", "JPG (*.jpg)"};
+    QTest::newRow("pattern already shown")
+        << "位图 (*.bmp)|*.bmp|JPG (*.jpg)|*.jpg" << QStringList{"位图 (*.bmp)", "JPG (*.jpg)"};
     QTest::newRow("several patterns") << "图片|*.bmp;*.jpg" << QStringList{"图片 (*.bmp *.jpg)"};
     QTest::newRow("odd item ignored") << "图标 (*.ico)|*.ico|rest" << QStringList{"图标 (*.ico)"};
 }

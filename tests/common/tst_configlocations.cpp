@@ -123,8 +123,8 @@ void TestConfigLocations::userMailIniIsPrivate()
     // The user's own keys win; an existing file is neither rewritten nor re-moded.
     const QByteArray mine = "[pop3]\nserveruser=alice\nServerPassword=pw\n";
     write(userFile("Mail.ini"), mine);
-    QFile::setPermissions(userFile("Mail.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ReadGroup);
+    QFile::setPermissions(userFile("Mail.ini"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     const TIniFile mail = locations.mailIni();
     QCOMPARE(mail.readString("Pop3", "ServerUser", "d"), QString("alice"));
     QCOMPARE(mail.readString("Pop3", "ServerPassword", "d"), QString("pw"));

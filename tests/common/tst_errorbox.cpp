@@ -22,13 +22,20 @@ void TestErrorBox::fullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found" << "File not found.";
-    QTest::newRow("already a stop") << "Done." << "Done.";
-    QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
-    QTest::newRow("closing bracket") << "Bad (x)" << "Bad (x)";
-    QTest::newRow("digit sorts after") << "code 42" << "code 42.";
-    QTest::newRow("chinese") << "格式错误" << "格式错误.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("already a stop") << "Done."
+                                    << "Done.";
+    QTest::newRow("exclamation sorts before") << "Stop!"
+                                              << "Stop!";
+    QTest::newRow("closing bracket") << "Bad (x)"
+                                     << "Bad (x)";
+    QTest::newRow("digit sorts after") << "code 42"
+                                       << "code 42.";
+    QTest::newRow("chinese") << "格式错误"
+                             << "格式错误.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestErrorBox::fullStop()
@@ -44,13 +51,27 @@ void TestErrorBox::sentenceBeforeCause_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("text");
-    QTest::newRow("stop kept") << "Cannot open it." << "I/O error" << "Cannot open it.\nI/O error";
-    QTest::newRow("stop added") << "无法打开" << "I/O error" << "无法打开.\nI/O error";
-    QTest::newRow("after a closing quote") << "设为“CAFile”" << "bad" << "设为“CAFile”.\nbad";
-    QTest::newRow("chinese stop kept") << "无法打开。" << "x" << "无法打开。\nx";
-    QTest::newRow("question kept") << "Why?" << "x" << "Why?\nx";
-    QTest::newRow("no cause: as it is") << "无法打开" << " \n" << "无法打开";
-    QTest::newRow("empty what") << "" << "x" << "\nx";
+    QTest::newRow("stop kept") << "Cannot open it."
+                               << "I/O error"
+                               << "Cannot open it.\nI/O error";
+    QTest::newRow("stop added") << "无法打开"
+                                << "I/O error"
+                                << "无法打开.\nI/O error";
+    QTest::newRow("after a closing quote") << "设为“CAFile”"
+                                           << "bad"
+                                           << "设为“CAFile”.\nbad";
+    QTest::newRow("chinese stop kept") << "无法打开。"
+                                       << "x"
+                                       << "无法打开。\nx";
+    QTest::newRow("question kept") << "Why?"
+                                   << "x"
+                                   << "Why?\nx";
+    QTest::newRow("no cause: as it is") << "无法打开"
+                                        << " \n"
+                                        << "无法打开";
+    QTest::newRow("empty what") << ""
+                                << "x"
+                                << "\nx";
 }
 
 void TestErrorBox::sentenceBeforeCause()

@@ -68,7 +68,8 @@ void TestIniFile::writeKeepsOtherLines()
     ini.writeInteger("LOCAL", "NavWidth", 0);
     QFile f(name);
     f.open(QIODevice::ReadOnly);
-    QCOMPARE(f.readAll(), QByteArray("; keep me\r\n[Server]\r\nurl=http://x\r\n[Local]\r\nnavwidth=0\r\nUnknown=1\r\n"));
+    QCOMPARE(f.readAll(),
+             QByteArray("; keep me\r\n[Server]\r\nurl=http://x\r\n[Local]\r\nnavwidth=0\r\nUnknown=1\r\n"));
     QCOMPARE(TIniFile(name).readInteger("Local", "NavWidth", 230), 0);
 }
 

@@ -20,17 +20,28 @@ void TestLibraryPath::findIgnoringCase_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected"); // relative to Modules/, empty: none
 
-    QTest::newRow("exact") << "Zaskar.so" << "Zaskar.so";
-    QTest::newRow("upper case") << "ZASKAR.SO" << "Zaskar.so";
-    QTest::newRow("lower case") << "zaskar.so" << "Zaskar.so";
-    QTest::newRow("exact wins over another case") << "mail.so" << "mail.so";
-    QTest::newRow("exact among several cases") << "MAIL.so" << "MAIL.so";
-    QTest::newRow("several in other cases: first in name order") << "mAIL.so" << "MAIL.so";
-    QTest::newRow("sub-folder in another case") << "SUB\\INNER.so" << "Sub/inner.so";
-    QTest::newRow("missing") << "Other.so" << "";
-    QTest::newRow("climbing out, even to a file there") << "../Outside.so" << "";
-    QTest::newRow("climbing out in another case") << "../OUTSIDE.SO" << "";
-    QTest::newRow("absolute") << "/etc/passwd" << "";
+    QTest::newRow("exact") << "Zaskar.so"
+                           << "Zaskar.so";
+    QTest::newRow("upper case") << "ZASKAR.SO"
+                                << "Zaskar.so";
+    QTest::newRow("lower case") << "zaskar.so"
+                                << "Zaskar.so";
+    QTest::newRow("exact wins over another case") << "mail.so"
+                                                  << "mail.so";
+    QTest::newRow("exact among several cases") << "MAIL.so"
+                                               << "MAIL.so";
+    QTest::newRow("several in other cases: first in name order") << "mAIL.so"
+                                                                 << "MAIL.so";
+    QTest::newRow("sub-folder in another case") << "SUB\\INNER.so"
+                                                << "Sub/inner.so";
+    QTest::newRow("missing") << "Other.so"
+                             << "";
+    QTest::newRow("climbing out, even to a file there") << "../Outside.so"
+                                                        << "";
+    QTest::newRow("climbing out in another case") << "../OUTSIDE.SO"
+                                                  << "";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "";
 }
 
 void TestLibraryPath::findIgnoringCase()

@@ -169,14 +169,13 @@ void TestPictureLoader::hostileRefusedBeforeDecoding_data()
     QTest::newRow("1 KB RLE under the cap") << bitmap(4000, 4000, 8, 1, kilobyte) << 8192 << "compressed data";
     QTest::newRow("RLE4 under the cap") << bitmap(3000, 3000, 4, 2, kilobyte) << 8192 << "compressed data";
     // Stride times height overflows 32 bits; the header alone is refused.
-    QTest::newRow("2^31 - 1 square, 32 bpp") << bitmap(0x7FFFFFFF, 0x7FFFFFFF, 32, 0, QByteArray(64, 'x')) << 8192
-                                            << "too large";
-    QTest::newRow("top-down, INT_MIN height") << bitmap(10, qint32(0x80000000), 24, 0, QByteArray(64, 'x')) << 8192
-                                              << "too large";
-    QTest::newRow("icon cap on a bitmap") << bitmap(2000, 10, 24, 0, QByteArray(2000 * 3 * 10, 'x')) << 1024
-                                          << "too large";
-    QTest::newRow("JPEG declaring 60000 x 60000") << withJpegSize(encode("JPG"), 60000, 60000) << 8192
-                                                  << "too large";
+    QTest::newRow("2^31 - 1 square, 32 bpp")
+        << bitmap(0x7FFFFFFF, 0x7FFFFFFF, 32, 0, QByteArray(64, 'x')) << 8192 << "too large";
+    QTest::newRow("top-down, INT_MIN height")
+        << bitmap(10, qint32(0x80000000), 24, 0, QByteArray(64, 'x')) << 8192 << "too large";
+    QTest::newRow("icon cap on a bitmap")
+        << bitmap(2000, 10, 24, 0, QByteArray(2000 * 3 * 10, 'x')) << 1024 << "too large";
+    QTest::newRow("JPEG declaring 60000 x 60000") << withJpegSize(encode("JPG"), 60000, 60000) << 8192 << "too large";
     QTest::newRow("JPEG over the icon cap") << withJpegSize(encode("JPG"), 1025, 20) << 1024 << "too large";
 }
 

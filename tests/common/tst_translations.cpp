@@ -49,17 +49,28 @@ void TestTranslations::language_data()
 
     const QString unset;
     QTest::newRow("nothing set: Chinese") << unset << unset << unset << "zh_CN";
-    QTest::newRow("C locale: Chinese") << unset << unset << "C.UTF-8" << "zh_CN";
-    QTest::newRow("LANG English") << unset << unset << "en_US.UTF-8" << "en";
-    QTest::newRow("LANG British English") << unset << unset << "en_GB" << "en";
-    QTest::newRow("LANG Chinese") << unset << unset << "zh_CN.UTF-8" << "zh_CN";
-    QTest::newRow("LANG German: Chinese") << unset << unset << "de_DE.UTF-8" << "zh_CN";
-    QTest::newRow("LANGUAGE en over LANG Chinese") << "en" << unset << "zh_CN.UTF-8" << "en";
-    QTest::newRow("LANGUAGE zh over LANG English") << "zh_CN:en" << unset << "en_US.UTF-8" << "zh_CN";
+    QTest::newRow("C locale: Chinese") << unset << unset << "C.UTF-8"
+                                       << "zh_CN";
+    QTest::newRow("LANG English") << unset << unset << "en_US.UTF-8"
+                                  << "en";
+    QTest::newRow("LANG British English") << unset << unset << "en_GB"
+                                          << "en";
+    QTest::newRow("LANG Chinese") << unset << unset << "zh_CN.UTF-8"
+                                  << "zh_CN";
+    QTest::newRow("LANG German: Chinese") << unset << unset << "de_DE.UTF-8"
+                                          << "zh_CN";
+    QTest::newRow("LANGUAGE en over LANG Chinese") << "en" << unset << "zh_CN.UTF-8"
+                                                   << "en";
+    QTest::newRow("LANGUAGE zh over LANG English") << "zh_CN:en" << unset << "en_US.UTF-8"
+                                                   << "zh_CN";
     QTest::newRow("LANGUAGE: first known entry") << "fr:de:en_US:zh_CN" << unset << unset << "en";
-    QTest::newRow("LANGUAGE without a known entry: LANG") << "fr" << unset << "en_US.UTF-8" << "en";
-    QTest::newRow("LC_ALL over LANG") << unset << "zh_CN.UTF-8" << "en_US.UTF-8" << "zh_CN";
-    QTest::newRow("\"english\" is no locale name") << unset << unset << "english" << "zh_CN";
+    QTest::newRow("LANGUAGE without a known entry: LANG") << "fr" << unset << "en_US.UTF-8"
+                                                          << "en";
+    QTest::newRow("LC_ALL over LANG") << unset << "zh_CN.UTF-8"
+                                      << "en_US.UTF-8"
+                                      << "zh_CN";
+    QTest::newRow("\"english\" is no locale name") << unset << unset << "english"
+                                                   << "zh_CN";
 }
 
 void TestTranslations::language()
@@ -79,15 +90,19 @@ void TestTranslations::textsInBothLanguages_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("unknownError");
     QTest::addColumn<QString>("databaseError"); // the start of what failed
-    QTest::addColumn<QString>("ok");             // Qt's own button
+    QTest::addColumn<QString>("ok");            // Qt's own button
     QTest::addColumn<QString>("fullStop");
 
-    QTest::newRow("Chinese") << "zh_CN.UTF-8" << QStringLiteral("发生未知错误。请再试一次；如果仍然出错，请重新启动程序.")
+    QTest::newRow("Chinese") << "zh_CN.UTF-8"
+                             << QStringLiteral("发生未知错误。请再试一次；如果仍然出错，请重新启动程序.")
                              << QStringLiteral("无法打开本地数据库 ") << QStringLiteral("确定")
                              << QStringLiteral("键。");
-    QTest::newRow("English") << "en_US.UTF-8"
-                             << "An unknown error occurred. Try the action again; if it's repeated, restart the program."
-                             << "The local database " << "OK" << "of Config.ini.";
+    QTest::newRow("English")
+        << "en_US.UTF-8"
+        << "An unknown error occurred. Try the action again; if it's repeated, restart the program."
+        << "The local database "
+        << "OK"
+        << "of Config.ini.";
 }
 
 void TestTranslations::textsInBothLanguages()

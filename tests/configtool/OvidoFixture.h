@@ -23,7 +23,8 @@ class TDM;
 class OvidoFixture
 {
 public:
-    struct Box {
+    struct Box
+    {
         bool error;
         QString caption;
         QString text;

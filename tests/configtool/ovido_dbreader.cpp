@@ -23,7 +23,8 @@ int read(TIBDatabase &db, TIBTransaction &tran, const QString &table, const QStr
 {
     TIBQuery q(&db, &tran);
     const bool client = table.compare(QLatin1String("CLIENT_INFO"), Qt::CaseInsensitive) == 0;
-    q.setSQL(client ? QStringLiteral("Select * from  client_info") : QStringLiteral("SELECT * FROM LOGIN_INFO where id=1"));
+    q.setSQL(client ? QStringLiteral("Select * from  client_info")
+                    : QStringLiteral("SELECT * FROM LOGIN_INFO where id=1"));
     q.open();
     if (q.isEmpty()) {
         std::fprintf(stderr, "no row\n");

@@ -70,12 +70,20 @@ void TestLoginLook::designerMatchesLoginWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
     QCOMPARE(dialog.size(), designer->size());
-    QCOMPARE(bool(dialog.windowFlags() & Qt::FramelessWindowHint), bool(designer->windowFlags() & Qt::FramelessWindowHint));
-    const QImage drawnBg = designer->findChild<TImage *>("Image1")->drawnPicture().convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(dialog.findChild<QLabel *>("imgBackground")->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32),
+    QCOMPARE(bool(dialog.windowFlags() & Qt::FramelessWindowHint),
+             bool(designer->windowFlags() & Qt::FramelessWindowHint));
+    const QImage drawnBg = designer->findChild<TImage *>("Image1")->drawnPicture().convertToFormat(
+        QImage::Format_ARGB32);
+    QCOMPARE(dialog.findChild<QLabel *>("imgBackground")
+                 ->pixmap(Qt::ReturnByValue)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32),
              drawnBg);
-    const QList<QPair<const char *, const char *>> pairs{
-        {"rzedit1", "txtName"}, {"rzEdit2", "txtPwd"}, {"btnSet", "btnSet"}, {"btnLogin", "btnLogin"}, {"btnClose", "btnClose"}};
+    const QList<QPair<const char *, const char *>> pairs{{"rzedit1", "txtName"},
+                                                         {"rzEdit2", "txtPwd"},
+                                                         {"btnSet", "btnSet"},
+                                                         {"btnLogin", "btnLogin"},
+                                                         {"btnClose", "btnClose"}};
     for (const auto &p : pairs) {
         QWidget *preview = designer->findChild<QWidget *>(p.first);
         QWidget *real = dialog.findChild<QWidget *>(p.second);
@@ -84,9 +92,10 @@ void TestLoginLook::designerMatchesLoginWindow()
         QCOMPARE(real->isVisible(), preview->isVisible());
         if (auto *image = qobject_cast<TImage *>(preview)) {
             const QImage shown = static_cast<QPushButton *>(real)->icon().pixmap(real->size()).toImage();
-            const QImage previewed = image->drawnPicture().isNull()
-                                         ? QImage()
-                                         : image->drawnPicture().scaled(preview->size()).convertToFormat(shown.format());
+            const QImage previewed =
+                image->drawnPicture().isNull()
+                    ? QImage()
+                    : image->drawnPicture().scaled(preview->size()).convertToFormat(shown.format());
             QCOMPARE(shown.isNull(), previewed.isNull());
             if (!shown.isNull())
                 QCOMPARE(shown, previewed);
@@ -108,7 +117,8 @@ void TestLoginLook::designerMatchesLoginWindow()
     QVERIFY(preview);
     QVERIFY(QTest::qWaitForWindowExposed(preview));
     QCOMPARE(preview->mask(), dialog.mask());
-    QCOMPARE(bool(preview->windowFlags() & Qt::FramelessWindowHint), bool(dialog.windowFlags() & Qt::FramelessWindowHint));
+    QCOMPARE(bool(preview->windowFlags() & Qt::FramelessWindowHint),
+             bool(dialog.windowFlags() & Qt::FramelessWindowHint));
     // Only one window can have the focus, and with it a blinking cursor.
     for (QWidget *w : {static_cast<QWidget *>(preview), static_cast<QWidget *>(&dialog)})
         if (QWidget *focused = w->focusWidget())

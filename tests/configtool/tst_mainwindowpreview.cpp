@@ -45,14 +45,16 @@ static QByteArray pattern(const QSize &size, const char *format)
 static QString difference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        return QStringLiteral("sizes %1x%2 and %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
     const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
     for (int row = 0; row < x.height(); ++row) {
         for (int col = 0; col < x.width(); ++col) {
             if (x.pixel(col, row) != y.pixel(col, row))
                 return QStringLiteral("pixel (%1, %2): %3 and %4")
-                    .arg(col).arg(row).arg(x.pixel(col, row), 8, 16).arg(y.pixel(col, row), 8, 16);
+                    .arg(col)
+                    .arg(row)
+                    .arg(x.pixel(col, row), 8, 16)
+                    .arg(y.pixel(col, row), 8, 16);
         }
     }
     return QString();
@@ -67,8 +69,9 @@ void TestMainWindowPreview::matchesBrastel_data()
     const QByteArray bmp = pattern(QSize(90, 30), "BMP"), jpeg = pattern(QSize(70, 50), "JPG");
     const QByteArray small = pattern(QSize(40, 30), "BMP"), png = pattern(QSize(20, 20), "PNG");
     QTest::newRow("pictures, stored height, own close button")
-        << QVariantList{"top_open", 1, "top_height", 80, "form_style", 1, "logo", bmp, "top_bg_ground", jpeg,
-                        "top_right", bmp, "form_ico_close", small, "sys_ground", jpeg, "sys_show", small}
+        << QVariantList{"top_open",       1,     "top_height",    80,   "form_style", 1,
+                        "logo",           bmp,   "top_bg_ground", jpeg, "top_right",  bmp,
+                        "form_ico_close", small, "sys_ground",    jpeg, "sys_show",   small}
         << true << QString();
     QTest::newRow("top_open 2 keeps the design height")
         << QVariantList{"top_open", 2, "top_height", 120, "logo", jpeg, "sys_show", bmp} << true << QString();

@@ -67,15 +67,20 @@ void TestOvidoAdmin::pagesShowStoredValues()
 
 void TestOvidoAdmin::clearPicture_data()
 {
-    QTest::addColumn<int>("node"); // 1 icon, 2 login, 3 main window
+    QTest::addColumn<int>("node");  // 1 icon, 2 login, 3 main window
     QTest::addColumn<int>("index"); // of the clear button on that page
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::newRow("icon") << 1 << 0 << "CLIENT_INFO" << "SYS_ICO";
-    QTest::newRow("login background") << 2 << 0 << "LOGIN_INFO" << "BACKGROUND";
-    QTest::newRow("login close picture") << 2 << 3 << "LOGIN_INFO" << "BTN_CLOSE_IMG";
-    QTest::newRow("top bar logo") << 3 << 2 << "CLIENT_INFO" << "LOGO";
-    QTest::newRow("foreground") << 3 << 7 << "CLIENT_INFO" << "sys_show";
+    QTest::newRow("icon") << 1 << 0 << "CLIENT_INFO"
+                          << "SYS_ICO";
+    QTest::newRow("login background") << 2 << 0 << "LOGIN_INFO"
+                                      << "BACKGROUND";
+    QTest::newRow("login close picture") << 2 << 3 << "LOGIN_INFO"
+                                         << "BTN_CLOSE_IMG";
+    QTest::newRow("top bar logo") << 3 << 2 << "CLIENT_INFO"
+                                  << "LOGO";
+    QTest::newRow("foreground") << 3 << 7 << "CLIENT_INFO"
+                                << "sys_show";
 }
 
 void TestOvidoAdmin::clearPicture()
@@ -93,14 +98,14 @@ void TestOvidoAdmin::clearPicture()
     OvidoProgram &p = f.start();
     QVERIFY(choosePage(f, node));
     f.updates.clear(); // what loading wrote
-    PictureClearButton *clear = node == 1 ? p.icoForm()->clearButton()
-                              : node == 2 ? p.loginForm()->clearButtons().at(index)
-                                          : p.subMainForm()->clearButtons().at(index);
+    PictureClearButton *clear = node == 1   ? p.icoForm()->clearButton()
+                                : node == 2 ? p.loginForm()->clearButtons().at(index)
+                                            : p.subMainForm()->clearButtons().at(index);
     QCOMPARE(clear->text(), QString("清除"));
     QVERIFY(clear->isVisible());
-    QLabel *preview = node == 1 ? p.icoForm()->imgIco()
-                    : node == 3 ? p.subMainForm()->findChild<QLabel *>(index == 2 ? "imgLogo" : "imgMainShow")
-                                : nullptr;
+    QLabel *preview = node == 1   ? p.icoForm()->imgIco()
+                      : node == 3 ? p.subMainForm()->findChild<QLabel *>(index == 2 ? "imgLogo" : "imgMainShow")
+                                  : nullptr;
     if (preview)
         QVERIFY(!preview->pixmap(Qt::ReturnByValue).isNull());
 
@@ -218,14 +223,26 @@ void TestOvidoAdmin::numberBoxEditStores_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("stored"); // empty: nothing stored, an error shown
     QTest::newRow("user-name left keeps the stored size")
-        << "Edit1" << "35" << "Update LOGIN_INFO Set txt_Name_LTWH = :sLTWH where id=:sid" << "35,40,100,20";
-    QTest::newRow("password top, design size")
-        << "Edit4" << "-3" << "Update LOGIN_INFO Set txt_pwd_LTWH = :sLTWH where id=:sid" << "0,-3,121,24";
-    QTest::newRow("settings width")
-        << "Edit11" << "90" << "Update LOGIN_INFO Set btn_set_LTWH = :sLTWH where id=:sid" << "0,0,90,25";
-    QTest::newRow("close height")
-        << "Edit16" << "33" << "Update LOGIN_INFO Set btn_Close_LTWH = :sLTWH where id=:sid" << "200,0,75,33";
-    QTest::newRow("not a number") << "Edit7" << "1x" << "" << "";
+        << "Edit1"
+        << "35"
+        << "Update LOGIN_INFO Set txt_Name_LTWH = :sLTWH where id=:sid"
+        << "35,40,100,20";
+    QTest::newRow("password top, design size") << "Edit4"
+                                               << "-3"
+                                               << "Update LOGIN_INFO Set txt_pwd_LTWH = :sLTWH where id=:sid"
+                                               << "0,-3,121,24";
+    QTest::newRow("settings width") << "Edit11"
+                                    << "90"
+                                    << "Update LOGIN_INFO Set btn_set_LTWH = :sLTWH where id=:sid"
+                                    << "0,0,90,25";
+    QTest::newRow("close height") << "Edit16"
+                                  << "33"
+                                  << "Update LOGIN_INFO Set btn_Close_LTWH = :sLTWH where id=:sid"
+                                  << "200,0,75,33";
+    QTest::newRow("not a number") << "Edit7"
+                                  << "1x"
+                                  << ""
+                                  << "";
 }
 
 void TestOvidoAdmin::numberBoxEditStores()

@@ -57,8 +57,7 @@ void TestOvidoCrossProcess::committedWritesReachOtherProcess()
     QTest::mouseClick(p.loginForm()->ui()->BitBtn4, Qt::LeftButton);
     QCOMPARE(readInOtherProcess(db, "LOGIN_INFO", "BACKGROUND"), QString("NULL"));
     QTest::mouseClick(p.loginForm()->ui()->BitBtn5, Qt::LeftButton);
-    QCOMPARE(readInOtherProcess(db, "LOGIN_INFO", "BACKGROUND"),
-             QString("blob:%1").arg(QFileInfo(bg).size()));
+    QCOMPARE(readInOtherProcess(db, "LOGIN_INFO", "BACKGROUND"), QString("blob:%1").arg(QFileInfo(bg).size()));
 }
 
 void TestOvidoCrossProcess::brastelShowsChangesAtNextStart()
@@ -113,7 +112,8 @@ void TestOvidoCrossProcess::lockedRowGivesMessage()
     QTest::mouseClick(p.compInfoForm()->ui()->BitBtn2, Qt::LeftButton);
     const qint64 ms = waited.elapsed();
     qInfo("the update gave up after %lld ms", ms);
-    QVERIFY2(ms >= TDM::LockWaitMilliseconds - 100 && ms < TDM::LockWaitMilliseconds + 2000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= TDM::LockWaitMilliseconds - 100 && ms < TDM::LockWaitMilliseconds + 2000,
+             qPrintable(QString::number(ms)));
     QCOMPARE(f.boxes.size(), 1);
     QVERIFY(f.boxes.at(0).error);
     // What happened, then the engine's own words.

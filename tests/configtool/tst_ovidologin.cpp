@@ -87,14 +87,13 @@ void TestOvidoLogin::pagePositions_data()
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("row"); // 0 name, 1 password, 2 set, 3 login, 4 close
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("NULL keeps the initial texts") << "BTN_CLOSE_LTWH" << QVariant() << 4
-                                                  << QStringList{"200", "0", "75", "25"};
+    QTest::newRow("NULL keeps the initial texts")
+        << "BTN_CLOSE_LTWH" << QVariant() << 4 << QStringList{"200", "0", "75", "25"};
     QTest::newRow("blanks after commas") << "BTN_SET_LTWH" << QVariant("10, 20, 30, 40") << 2
                                          << QStringList{"10", "20", "30", "40"};
-    QTest::newRow("three items") << "BTN_LOGIN_LTWH" << QVariant("1,2,3") << 3
-                                 << QStringList{"100", "0", "75", "25"};
-    QTest::newRow("not a number shown as is") << "TXT_NAME_LTWH" << QVariant("12px,7,8,9") << 0
-                                              << QStringList{"12px", "7"};
+    QTest::newRow("three items") << "BTN_LOGIN_LTWH" << QVariant("1,2,3") << 3 << QStringList{"100", "0", "75", "25"};
+    QTest::newRow("not a number shown as is")
+        << "TXT_NAME_LTWH" << QVariant("12px,7,8,9") << 0 << QStringList{"12px", "7"};
     QTest::newRow("password box") << "TXT_PWD_LTWH" << QVariant("-5,6,7,8") << 1 << QStringList{"-5", "6"};
 }
 
@@ -185,7 +184,8 @@ void TestOvidoLogin::buttonPictureCommits()
     TLoginForm *page = showLoginPage(f);
     QVERIFY(page);
     const QByteArray jpeg = OvidoFixture::imageBytes(QSize(60, 20), Qt::yellow, "JPEG");
-    const struct {
+    const struct
+    {
         QPushButton *button;
         const char *column;
     } rows[] = {{page->ui()->BitBtn1, "BTN_SET_IMG"},
@@ -349,11 +349,16 @@ void TestOvidoLogin::dragEachControl_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("column");
-    QTest::newRow("btnSet") << "btnSet" << "BTN_SET_LTWH";
-    QTest::newRow("btnLogin") << "btnLogin" << "BTN_LOGIN_LTWH";
-    QTest::newRow("btnClose") << "btnClose" << "BTN_CLOSE_LTWH";
-    QTest::newRow("rzedit1") << "rzedit1" << "TXT_NAME_LTWH";
-    QTest::newRow("rzEdit2") << "rzEdit2" << "TXT_PWD_LTWH";
+    QTest::newRow("btnSet") << "btnSet"
+                            << "BTN_SET_LTWH";
+    QTest::newRow("btnLogin") << "btnLogin"
+                              << "BTN_LOGIN_LTWH";
+    QTest::newRow("btnClose") << "btnClose"
+                              << "BTN_CLOSE_LTWH";
+    QTest::newRow("rzedit1") << "rzedit1"
+                             << "TXT_NAME_LTWH";
+    QTest::newRow("rzEdit2") << "rzEdit2"
+                             << "TXT_PWD_LTWH";
 }
 
 void TestOvidoLogin::dragEachControl()
@@ -564,7 +569,7 @@ void TestOvidoLogin::gridSnapsDrags()
     QVERIFY(d->gridEnabled());
     QCOMPARE(drag(QPoint(45, 31)), QString("40,24,75,25")); // 42,27 to the nearest lines
     QCOMPARE(drag(QPoint(16, 17)), QString("16,16,75,25"));
-    QCOMPARE(drag(QPoint(0, 0)), QString("0,-8,75,25"));    // -3,-4: negative places snap too
+    QCOMPARE(drag(QPoint(0, 0)), QString("0,-8,75,25")); // -3,-4: negative places snap too
     // The grid is drawn over the background.
     const QImage shot = d->grab().toImage();
     QVERIFY(shot.pixelColor(8, 100) != shot.pixelColor(9, 100) || shot.pixelColor(8, 100) != shot.pixelColor(10, 100));

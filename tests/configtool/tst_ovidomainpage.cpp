@@ -74,9 +74,8 @@ void TestOvidoMainPage::loading_data()
         << false << false << true << true << QList<int>{0, 1, 0, 1, 0} << Writes{};
     QTest::newRow("FORM_STATE 1 written again") << "FORM_STATE=1, TOP_OPEN=1" << true << false << true << true
                                                 << QList<int>{1, 1, 1, 1, 1} << Writes{"FORM_STATE=1"};
-    QTest::newRow("shaped with top bar closed")
-        << "FORM_STYLE=1, TOP_OPEN=0" << false << true << false << false << QList<int>{1, 1, 1, 1, 1}
-        << Writes{"FORM_STYLE=1", "TOP_OPEN=0"};
+    QTest::newRow("shaped with top bar closed") << "FORM_STYLE=1, TOP_OPEN=0" << false << true << false << false
+                                                << QList<int>{1, 1, 1, 1, 1} << Writes{"FORM_STYLE=1", "TOP_OPEN=0"};
     QTest::newRow("other codes leave the design state")
         << "FORM_STATE=2, FORM_STYLE=2, TOP_OPEN=2, LOGO_SHOWMODULE=5" << false << false << true << true
         << QList<int>{0, 1, 1, 1, 1} << Writes{};
@@ -109,8 +108,9 @@ void TestOvidoMainPage::loading()
     QCOMPARE(page->topBarControls().size(), 10);
     QVERIFY(!ui->Edit1->isEnabled());
     QVERIFY(!ui->Edit2->isEnabled());
-    const QList<int> indexes{ui->ComboBox1->currentIndex(), ui->ComboBox2->currentIndex(), ui->ComboBox3->currentIndex(),
-                             ui->ComboBox4->currentIndex(), ui->ComboBox5->currentIndex()};
+    const QList<int> indexes{ui->ComboBox1->currentIndex(), ui->ComboBox2->currentIndex(),
+                             ui->ComboBox3->currentIndex(), ui->ComboBox4->currentIndex(),
+                             ui->ComboBox5->currentIndex()};
     QCOMPARE(indexes, modeIndexes);
     QCOMPARE(writes(f), written);
     QCOMPARE(ui->RzSpinEdit1->value(), 45);
@@ -168,7 +168,7 @@ void TestOvidoMainPage::styleFailureKeepsEarlyEnabling()
     QTest::mouseClick(ui->RdBtnSty2, Qt::LeftButton);
     QCOMPARE(f.boxes.size(), 1);
     QVERIFY(f.boxes.at(0).error);
-    QVERIFY(ui->BitBtn2->isEnabled()); // before the update
+    QVERIFY(ui->BitBtn2->isEnabled());   // before the update
     QVERIFY(ui->CheckBox1->isEnabled()); // after the commit: did not run
 }
 
@@ -230,8 +230,8 @@ void TestOvidoMainPage::pictureFiles_data()
     QTest::newRow("dot in folder only") << "dir.bmp/picture" << bmp << "format";
     QTest::newRow("JPEG named .bmp") << "e.bmp" << jpeg << "error";
     QTest::newRow("truncated bitmap") << "f.bmp" << bmp.left(bmp.size() / 2) << "error";
-    QTest::newRow("bitmap over the pixel cap") << "h.bmp" << OvidoFixture::imageBytes(QSize(8193, 1), Qt::red, "BMP")
-                                               << "error";
+    QTest::newRow("bitmap over the pixel cap")
+        << "h.bmp" << OvidoFixture::imageBytes(QSize(8193, 1), Qt::red, "BMP") << "error";
     QImage noise(200, 100, QImage::Format_RGB32);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
@@ -244,9 +244,9 @@ void TestOvidoMainPage::pictureFiles_data()
     // Decoding judges a JPEG, not where its end mark lies.
     QTest::newRow("JPEG without its end mark") << "h.jpg" << bigJpeg.left(bigJpeg.size() - 2) << "error";
     QTest::newRow("cut JPEG closed by an end mark") << "i.jpg" << bigJpeg.left(bigJpeg.size() / 2) + "\xFF\xD9"
-                                                   << "error";
+                                                    << "error";
     QTest::newRow("JPEG with a trailer") << "j.jpg" << bigJpeg + QByteArray(300, '\xFF') + "camera trailer"
-                                        << "stored";
+                                         << "stored";
     QTest::newRow("missing file") << "" << QByteArray() << "error";
 }
 

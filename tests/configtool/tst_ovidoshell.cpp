@@ -57,10 +57,17 @@ void TestOvidoShell::dataModuleSettings_data()
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("password");
-    QTest::newRow("no Config.ini") << QString() << "CLINFO.DB" << "quillbark";
-    QTest::newRow("keys in other case") << "[local]\npwd=abc\nFILE=x.db\n" << "x.db" << "abc";
-    QTest::newRow("sub-directory") << "[Local]\nfile=data/my.db\n" << "data/my.db" << "quillbark";
-    QTest::newRow("full path as it stands") << "[Local]\nfile=/srv/my.db\n" << "/srv/my.db" << "quillbark";
+    QTest::newRow("no Config.ini") << QString() << "CLINFO.DB"
+                                   << "quillbark";
+    QTest::newRow("keys in other case") << "[local]\npwd=abc\nFILE=x.db\n"
+                                        << "x.db"
+                                        << "abc";
+    QTest::newRow("sub-directory") << "[Local]\nfile=data/my.db\n"
+                                   << "data/my.db"
+                                   << "quillbark";
+    QTest::newRow("full path as it stands") << "[Local]\nfile=/srv/my.db\n"
+                                            << "/srv/my.db"
+                                            << "quillbark";
 }
 
 void TestOvidoShell::dataModuleSettings()

@@ -41,10 +41,18 @@ struct Program
         sql.setSQL(statement);
         sql.setParamInteger(QStringLiteral("sid"), 1);
         switch (value.userType()) {
-        case QMetaType::Int: sql.setParamInteger(param, value.toInt()); break;
-        case QMetaType::Double: sql.setParamDouble(param, value.toDouble()); break;
-        case QMetaType::QByteArray: sql.setParamBlob(param, value.toByteArray()); break;
-        default: sql.setParamString(param, value.toString()); break;
+        case QMetaType::Int:
+            sql.setParamInteger(param, value.toInt());
+            break;
+        case QMetaType::Double:
+            sql.setParamDouble(param, value.toDouble());
+            break;
+        case QMetaType::QByteArray:
+            sql.setParamBlob(param, value.toByteArray());
+            break;
+        default:
+            sql.setParamString(param, value.toString());
+            break;
         }
         sql.execQuery();
         if (commit)
@@ -239,25 +247,32 @@ void TestDb::readRules_data()
     QTest::addColumn<QString>("lookup");
     QTest::addColumn<QVariant>("stored"); // invalid: left NULL
     QTest::addColumn<bool>("isNull");
-    QTest::addColumn<QString>("text");    // null: not checked
-    QTest::addColumn<int>("integer");     // -1: not checked
-    QTest::addColumn<int>("bytes");       // -1: not checked
+    QTest::addColumn<QString>("text"); // null: not checked
+    QTest::addColumn<int>("integer");  // -1: not checked
+    QTest::addColumn<int>("bytes");    // -1: not checked
 
-    QTest::newRow("NULL text") << "COPYRIGHT" << "copyright" << QVariant() << true << "" << 0 << 0;
-    QTest::newRow("NULL integer") << "TOP_OPEN" << "top_open" << QVariant() << true << "" << 0 << 0;
-    QTest::newRow("NULL blob") << "LOGO" << "Logo" << QVariant() << true << "" << 0 << 0;
-    QTest::newRow("Chinese text") << "SYS_CAPTION" << "Sys_Caption" << QVariant(QStringLiteral(" 应用 ")) << false
-                                  << " 应用 " << -1 << -1;
-    QTest::newRow("empty text is not NULL") << "COPYRIGHT" << "COPYRIGHT" << QVariant(QString("")) << false << ""
-                                            << -1 << -1;
-    QTest::newRow("integer flag") << "FORM_STATE" << "Form_State" << QVariant(2) << false << "2" << 2 << -1;
-    QTest::newRow("floating height") << "TOP_HEIGHT" << "top_HEIGHT" << QVariant(57.0) << false << "57" << 57
-                                     << -1;
-    QTest::newRow("height rounds") << "TOP_HEIGHT" << "TOP_HEIGHT" << QVariant(88.6) << false << "88.6" << 89 << -1;
-    QTest::newRow("empty blob is not NULL") << "TOP_BG_GROUND" << "top_bg_ground" << QVariant(QByteArray())
-                                            << false << "" << -1 << 0;
-    QTest::newRow("blob bytes") << "TOP_RIGHT" << "top_right" << QVariant(QByteArray("\x00\x01\xff", 3)) << false
-                                << QString() << -1 << 3;
+    QTest::newRow("NULL text") << "COPYRIGHT"
+                               << "copyright" << QVariant() << true << "" << 0 << 0;
+    QTest::newRow("NULL integer") << "TOP_OPEN"
+                                  << "top_open" << QVariant() << true << "" << 0 << 0;
+    QTest::newRow("NULL blob") << "LOGO"
+                               << "Logo" << QVariant() << true << "" << 0 << 0;
+    QTest::newRow("Chinese text") << "SYS_CAPTION"
+                                  << "Sys_Caption" << QVariant(QStringLiteral(" 应用 ")) << false << " 应用 " << -1
+                                  << -1;
+    QTest::newRow("empty text is not NULL") << "COPYRIGHT"
+                                            << "COPYRIGHT" << QVariant(QString("")) << false << "" << -1 << -1;
+    QTest::newRow("integer flag") << "FORM_STATE"
+                                  << "Form_State" << QVariant(2) << false << "2" << 2 << -1;
+    QTest::newRow("floating height") << "TOP_HEIGHT"
+                                     << "top_HEIGHT" << QVariant(57.0) << false << "57" << 57 << -1;
+    QTest::newRow("height rounds") << "TOP_HEIGHT"
+                                   << "TOP_HEIGHT" << QVariant(88.6) << false << "88.6" << 89 << -1;
+    QTest::newRow("empty blob is not NULL") << "TOP_BG_GROUND"
+                                            << "top_bg_ground" << QVariant(QByteArray()) << false << "" << -1 << 0;
+    QTest::newRow("blob bytes") << "TOP_RIGHT"
+                                << "top_right" << QVariant(QByteArray("\x00\x01\xff", 3)) << false << QString() << -1
+                                << 3;
 }
 
 void TestDb::readRules()
@@ -357,10 +372,17 @@ void TestDb::failures_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("engineSays");
 
-    QTest::newRow("missing file") << "missing.db" << "Select * from  client_info" << "No such file";
-    QTest::newRow("not a database") << "text.db" << "Select * from  client_info" << "not a valid database";
-    QTest::newRow("missing table") << "CLINFO.DB" << "Select * from  client_infos" << "Table unknown";
-    QTest::newRow("missing column") << "CLINFO.DB" << "Update CLIENT_INFO Set NO_SUCH = :v where id=:sid"
+    QTest::newRow("missing file") << "missing.db"
+                                  << "Select * from  client_info"
+                                  << "No such file";
+    QTest::newRow("not a database") << "text.db"
+                                    << "Select * from  client_info"
+                                    << "not a valid database";
+    QTest::newRow("missing table") << "CLINFO.DB"
+                                   << "Select * from  client_infos"
+                                   << "Table unknown";
+    QTest::newRow("missing column") << "CLINFO.DB"
+                                    << "Update CLIENT_INFO Set NO_SUCH = :v where id=:sid"
                                     << "Column unknown";
 }
 
@@ -432,8 +454,7 @@ void TestDb::failedUpdateLeavesData()
     p.update(QStringLiteral("Update CLIENT_INFO Set COPYRIGHT = :s where id=:sid"), QStringLiteral("s"),
              QStringLiteral("kept"));
     // Too long for the column: the engine refuses, nothing is rolled back.
-    p.update(QStringLiteral("Update CLIENT_INFO Set TOP_OPEN = :iFlg where id=:sid"), QStringLiteral("iFlg"), 1,
-             false);
+    p.update(QStringLiteral("Update CLIENT_INFO Set TOP_OPEN = :iFlg where id=:sid"), QStringLiteral("iFlg"), 1, false);
     try {
         p.update(QStringLiteral("Update LOGIN_INFO Set TXT_PWD_LTWH = :s where id=:sid"), QStringLiteral("s"),
                  QString(60, QLatin1Char('9')));
@@ -458,7 +479,8 @@ void TestDb::pictures_data()
     QTest::newRow("empty") << QByteArray() << true << QSize();
     QTest::newRow("ico") << encode("ICO") << false << QSize();
     QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00"
-                                       "\x01\x00\x01\x00\x00\x02\x02D\x01\x00;", 35)
+                                       "\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                                       35)
                          << false << QSize();
 }
 

@@ -149,13 +149,20 @@ void TestLoginDialog::addressIsChecked_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address"); // empty: refused
-    QTest::newRow("https with a path") << " https://server.example:8443/app/ " << "https://server.example:8443/app";
-    QTest::newRow("http") << "http://10.0.0.5:8181" << "http://10.0.0.5:8181";
-    QTest::newRow("no scheme") << "server.example:8181" << "";
-    QTest::newRow("another scheme") << "ftp://server.example" << "";
-    QTest::newRow("no host") << "https://" << "";
-    QTest::newRow("a query") << "https://server.example/?a=1" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("https with a path") << " https://server.example:8443/app/ "
+                                       << "https://server.example:8443/app";
+    QTest::newRow("http") << "http://10.0.0.5:8181"
+                          << "http://10.0.0.5:8181";
+    QTest::newRow("no scheme") << "server.example:8181"
+                               << "";
+    QTest::newRow("another scheme") << "ftp://server.example"
+                                    << "";
+    QTest::newRow("no host") << "https://"
+                             << "";
+    QTest::newRow("a query") << "https://server.example/?a=1"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLoginDialog::addressIsChecked()
@@ -172,8 +179,9 @@ void TestLoginDialog::addressIsChecked()
 void TestLoginDialog::settingsChangeOnlyTheAddressAndTheNextSignInUsesIt()
 {
     QTemporaryDir dir;
-    const QByteArray before = "; the site's settings\r\n[server]\r\nURL = http://127.0.0.1:1\r\n"
-                              "fsvr=/tremlinSvr.dll/soap/ISoapDM\r\nCAFile=\r\n\r\n[Local]\r\n; kept\r\nNavWidth=150\r\n";
+    const QByteArray before =
+        "; the site's settings\r\n[server]\r\nURL = http://127.0.0.1:1\r\n"
+        "fsvr=/tremlinSvr.dll/soap/ISoapDM\r\nCAFile=\r\n\r\n[Local]\r\n; kept\r\nNavWidth=150\r\n";
     QFile config(dir.filePath("Config.ini"));
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write(before);

@@ -8,7 +8,7 @@
 namespace {
 constexpr int StepTimeoutMs = 10000;
 constexpr int TrailingTimeoutMs = 2000;
-}
+} // namespace
 
 FakePop3Server::FakePop3Server(const QByteArray &transcript)
 {
@@ -40,11 +40,26 @@ void FakePop3Server::addTranscript(const QByteArray &transcript)
     }
 }
 
-void FakePop3Server::expect(const QByteArray &line) { m_steps.append({Kind::Expect, line}); }
-void FakePop3Server::reply(const QByteArray &line) { m_steps.append({Kind::Send, line + "\r\n"}); }
-void FakePop3Server::replyRaw(const QByteArray &bytes) { m_steps.append({Kind::Send, bytes}); }
-void FakePop3Server::addClose() { m_steps.append({Kind::Close, {}}); }
-void FakePop3Server::addAccept() { m_steps.append({Kind::Accept, {}}); }
+void FakePop3Server::expect(const QByteArray &line)
+{
+    m_steps.append({Kind::Expect, line});
+}
+void FakePop3Server::reply(const QByteArray &line)
+{
+    m_steps.append({Kind::Send, line + "\r\n"});
+}
+void FakePop3Server::replyRaw(const QByteArray &bytes)
+{
+    m_steps.append({Kind::Send, bytes});
+}
+void FakePop3Server::addClose()
+{
+    m_steps.append({Kind::Close, {}});
+}
+void FakePop3Server::addAccept()
+{
+    m_steps.append({Kind::Accept, {}});
+}
 
 quint16 FakePop3Server::start()
 {
@@ -147,7 +162,8 @@ void FakePop3Server::run()
                 break;
             }
             socket->write(step.data);
-            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(StepTimeoutMs)) {}
+            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(StepTimeoutMs)) {
+            }
             break;
         case Kind::Expect: {
             QByteArray line;

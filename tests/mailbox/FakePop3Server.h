@@ -43,7 +43,8 @@ protected:
 
 private:
     enum class Kind { Expect, Send, Close, Accept };
-    struct Step {
+    struct Step
+    {
         Kind kind;
         QByteArray data;
     };

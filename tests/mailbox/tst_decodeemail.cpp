@@ -38,7 +38,8 @@ void TestDecodeEmail::decodeText_data()
     QTest::newRow("NUL cuts the tail") << QByteArray("x=?gb2312?B?YQBi?=rest") << QByteArray("xa");
     QTest::newRow("missing close") << QByteArray("=?gb2312?B?YWJj") << QByteArray("=?gb2312?B?YWJj");
     QTest::newRow("missing close with spaces") << QByteArray("a  =?gb2312?B?YWJj") << QByteArray("a  =?gb2312?B?YWJj");
-    QTest::newRow("all spaces dropped") << QByteArray("Hello  =?gb2312?B?YWJj?=  World ") << QByteArray("HelloabcWorld");
+    QTest::newRow("all spaces dropped") << QByteArray("Hello  =?gb2312?B?YWJj?=  World ")
+                                        << QByteArray("HelloabcWorld");
     QTest::newRow("empty") << QByteArray() << QByteArray();
     QTest::newRow("only delimiters") << QByteArray("=?\?=") << QByteArray("=?\?=");
     QTest::newRow("overlapping delimiters") << QByteArray("=?=") << QByteArray("=?=");
@@ -52,7 +53,8 @@ void TestDecodeEmail::decodeText_data()
     QTest::newRow("pad in first slot gives nothing") << QByteArray("=?x?B?=AAAYWJj?=") << QByteArray("abc");
     QTest::newRow("spam tag with dash") << QByteArray("***SPAM***-=?gb2312?B?YWJj?=") << QByteArray("abc");
     QTest::newRow("spam tag own segment") << QByteArray("***SPAM*** =?gb2312?B?YWJj?=") << QByteArray("***SPAM***abc");
-    QTest::newRow("spam tag case matters") << QByteArray("***spam***-=?gb2312?B?YWJj?=") << QByteArray("***spam***-abc");
+    QTest::newRow("spam tag case matters")
+        << QByteArray("***spam***-=?gb2312?B?YWJj?=") << QByteArray("***spam***-abc");
     QTest::newRow("spam tag without dash") << QByteArray("***SPAM***=?gb2312?B?YWJj?=") << QByteArray("***SPAM***abc");
 }
 

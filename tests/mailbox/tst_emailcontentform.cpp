@@ -15,7 +15,8 @@ using namespace zaskar;
 
 namespace {
 
-struct Attachment {
+struct Attachment
+{
     QByteArray name;
     QByteArray content;
 };
@@ -26,14 +27,14 @@ QByteArray message(const QByteArray &extraHeaders, const QByteArray &text, const
 {
     QByteArray m = "From: =?gb2312?B?1tDOxA==?= <zhang@example.cn>\n"
                    "To: li@example.cn, =?gb2312?B?1tA=?= <wang@example.cn>\n"
-                   "Subject: =?gb2312?B?1tDOxA==?= report\n" + extraHeaders +
-                   "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"BB\"\n\n";
+                   "Subject: =?gb2312?B?1tDOxA==?= report\n"
+                   + extraHeaders + "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"BB\"\n\n";
     const QByteArray textPart = "--BB\nContent-Type: text/plain; charset=utf-8\n\n" + text + "\n";
     if (textFirst && !text.isEmpty())
         m += textPart;
     for (const Attachment &a : attachments)
-        m += "--BB\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"" + a.name +
-             "\"\nContent-Transfer-Encoding: base64\n\n" + a.content.toBase64() + "\n";
+        m += "--BB\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=\"" + a.name
+             + "\"\nContent-Transfer-Encoding: base64\n\n" + a.content.toBase64() + "\n";
     if (!textFirst && !text.isEmpty())
         m += textPart;
     m += "--BB--\n";
@@ -188,8 +189,9 @@ void TestEmailContentForm::eachRowSavesItsOwnPart_data()
     QTest::addColumn<QByteArrayList>("contents");
     QTest::newRow("same name") << message("", "t", {{"a.txt", "first"}, {"a.txt", "second"}})
                                << QStringList{"a.txt", "a.txt"} << QByteArrayList{"first", "second"};
-    QTest::newRow("names differing in case") << message("", "t", {{"Report.txt", "first"}, {"REPORT.txt", "second"}})
-                                             << QStringList{"Report.txt", "REPORT.txt"} << QByteArrayList{"first", "second"};
+    QTest::newRow("names differing in case")
+        << message("", "t", {{"Report.txt", "first"}, {"REPORT.txt", "second"}})
+        << QStringList{"Report.txt", "REPORT.txt"} << QByteArrayList{"first", "second"};
     // A bounce: the delivery report and the returned message, neither named.
     QTest::newRow("nameless") << QByteArray(
         "From: MAILER-DAEMON@example.com\r\nSubject: Undelivered Mail\r\n"
@@ -197,8 +199,9 @@ void TestEmailContentForm::eachRowSavesItsOwnPart_data()
         "--R\r\nContent-Type: text/plain\r\n\r\nCould not deliver.\r\n"
         "--R\r\nContent-Type: message/delivery-status\r\n\r\nReporting-MTA: dns; example.com\r\n"
         "--R\r\nContent-Type: message/rfc822\r\n\r\nFrom: me@example.com\r\nSubject: hi\r\n\r\nreturned\r\n--R--\r\n")
-        << QStringList{"message/delivery-status", "message/rfc822"}
-        << QByteArrayList{"Reporting-MTA: dns; example.com", "From: me@example.com\nSubject: hi\n\nreturned"};
+                              << QStringList{"message/delivery-status", "message/rfc822"}
+                              << QByteArrayList{"Reporting-MTA: dns; example.com",
+                                                "From: me@example.com\nSubject: hi\n\nreturned"};
 }
 
 void TestEmailContentForm::eachRowSavesItsOwnPart()
@@ -226,10 +229,13 @@ void TestEmailContentForm::htmlOnlyRenderedWithoutFetching()
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
     fill("From: news@example.com\r\nSubject: html\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
-         "<html><head><link rel=\"stylesheet\" href=\"" + base + "/s.css\"><script>document.write('SCRIPT')</script>"
-         "</head><body background=\"" + base + "/bg.png\"><p>Hello <b>" + QString::fromUtf8("中文").toUtf8()
-         + "</b></p><img src=\"" + base + "/track.png\"><img src=\"/etc/hostname\">"
-         "<a href=\"https://example.com/\">link</a></body></html>\r\n");
+         "<html><head><link rel=\"stylesheet\" href=\""
+         + base
+         + "/s.css\"><script>document.write('SCRIPT')</script>"
+           "</head><body background=\""
+         + base + "/bg.png\"><p>Hello <b>" + QString::fromUtf8("中文").toUtf8() + "</b></p><img src=\"" + base
+         + "/track.png\"><img src=\"/etc/hostname\">"
+           "<a href=\"https://example.com/\">link</a></body></html>\r\n");
     auto *html = m_form->findChild<SafeHtmlView *>("HtmlBody");
     QVERIFY(html->isVisible());
     QVERIFY(!m_form->findChild<QPlainTextEdit *>("Memo1")->isVisible());
@@ -257,8 +263,12 @@ void TestEmailContentForm::linkClickAsksFirst()
     QList<QUrl> asked;
     QList<QUrl> opened;
     bool answer = false;
-    SafeHtmlView::setLinkHooks([&](QWidget *, const QUrl &url) { asked << url; return answer; },
-                               [&](const QUrl &url) { opened << url; });
+    SafeHtmlView::setLinkHooks(
+        [&](QWidget *, const QUrl &url) {
+            asked << url;
+            return answer;
+        },
+        [&](const QUrl &url) { opened << url; });
     SafeHtmlView view;
     const QUrl web("https://example.com/a?b=1");
     emit view.anchorClicked(web);
@@ -276,12 +286,17 @@ void TestEmailContentForm::dialogRequests_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("ext");
-    QTest::newRow("extension") << QByteArray("a.tar.gz") << "a.tar.gz" << ".gz";
-    QTest::newRow("no extension") << QByteArray("README") << "README" << "";
+    QTest::newRow("extension") << QByteArray("a.tar.gz") << "a.tar.gz"
+                               << ".gz";
+    QTest::newRow("no extension") << QByteArray("README") << "README"
+                                  << "";
     QTest::newRow("encoded word") << QByteArray("=?gb2312?B?1tDOxA==?=.xls") << QString::fromUtf8("中文.xls") << ".xls";
-    QTest::newRow("path") << QByteArray("../../etc/evil.sh") << "evil.sh" << ".sh";
-    QTest::newRow("backslash path") << QByteArray("C:\\\\temp\\\\x.bat") << "x.bat" << ".bat";
-    QTest::newRow("control characters") << QByteArray("=?utf-8?Q?a=0D=0Ab=09.txt?=") << "ab.txt" << ".txt";
+    QTest::newRow("path") << QByteArray("../../etc/evil.sh") << "evil.sh"
+                          << ".sh";
+    QTest::newRow("backslash path") << QByteArray("C:\\\\temp\\\\x.bat") << "x.bat"
+                                    << ".bat";
+    QTest::newRow("control characters") << QByteArray("=?utf-8?Q?a=0D=0Ab=09.txt?=") << "ab.txt"
+                                        << ".txt";
 }
 
 void TestEmailContentForm::dialogRequests()

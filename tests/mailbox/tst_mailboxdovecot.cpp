@@ -97,8 +97,8 @@ void TestMailboxDovecot::writeMailIni(const QByteArray &port, const QByteArray &
 {
     QFile ini(m_dir.filePath("Mail.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=zaskar\nServerPassword=pa ss\n" +
-              "Security=" + security + "\nCAFile=" + caFile.toUtf8() + "\nReadTimeout=20\n");
+    ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=zaskar\nServerPassword=pa ss\n"
+              + "Security=" + security + "\nCAFile=" + caFile.toUtf8() + "\nReadTimeout=20\n");
 }
 
 void TestMailboxDovecot::checkMail(TDllForm1 &form)
@@ -200,8 +200,8 @@ void TestMailboxDovecot::checkRetrieveDeleteCheckAgain()
     QCOMPARE(form.messageNumber(3), -1);
     QTest::mouseClick(form.findChild<QWidget *>("BtnNew"), Qt::LeftButton);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join("; ")));
-    QCOMPARE(subjects(form), (QStringList{"Plain message", QString::fromUtf8("附件测试"),
-                                          QString::fromUtf8("你好，世界")}));
+    QCOMPARE(subjects(form),
+             (QStringList{"Plain message", QString::fromUtf8("附件测试"), QString::fromUtf8("你好，世界")}));
     QCOMPARE(form.statusText(0), QStringLiteral("3"));
 }
 
@@ -227,7 +227,8 @@ void TestMailboxDovecot::overTls()
     QCOMPARE(list(form)->topLevelItem(0)->text(4), before.last()); // the UIDL column, newest first
 
     QString subject;
-    TDllForm1::setReaderHook([&](TEmailContentForm &reader) { subject = reader.findChild<QLabel *>("Subject")->text(); });
+    TDllForm1::setReaderHook(
+        [&](TEmailContentForm &reader) { subject = reader.findChild<QLabel *>("Subject")->text(); });
     list(form)->setCurrentItem(list(form)->topLevelItem(0));
     emit list(form)->itemDoubleClicked(list(form)->topLevelItem(0), 0);
     TDllForm1::setReaderHook({});

@@ -23,9 +23,9 @@ const QByteArray Login = "S: +OK ready\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC
 // The headers of message n (as the check saw it) in reply to TOP at `number`.
 QByteArray headerReply(int n, const QByteArray &subject, int number = 0)
 {
-    return "C: TOP " + QByteArray::number(number ? number : n) + " 0\nS: +OK\nS: From: Sender " +
-           QByteArray::number(n) + " <s" + QByteArray::number(n) + "@example.com>\nS: Subject: " + subject +
-           "\nS: Date: Tue, 01 Dec 2026 08:30:15 +0000\nS: \nS: .\n";
+    return "C: TOP " + QByteArray::number(number ? number : n) + " 0\nS: +OK\nS: From: Sender " + QByteArray::number(n)
+           + " <s" + QByteArray::number(n) + "@example.com>\nS: Subject: " + subject
+           + "\nS: Date: Tue, 01 Dec 2026 08:30:15 +0000\nS: \nS: .\n";
 }
 
 // The three-message mailbox: 1000, 1500 and 2500 octets.
@@ -36,8 +36,8 @@ QByteArray threeMessageCheck(const QByteArray &login = Login, const QByteArray &
 {
     QByteArray t = login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" + uidl;
     for (int n = 3; n >= 1; --n)
-        t += headerReply(n, Subjects[n - 1]) + "C: LIST " + QByteArray::number(n) + "\nS: +OK " +
-             QByteArray::number(n) + " " + QByteArray::number(Sizes[n - 1]) + "\n";
+        t += headerReply(n, Subjects[n - 1]) + "C: LIST " + QByteArray::number(n) + "\nS: +OK " + QByteArray::number(n)
+             + " " + QByteArray::number(Sizes[n - 1]) + "\n";
     return t + "C: QUIT\nS: +OK\n";
 }
 
@@ -45,9 +45,9 @@ QByteArray threeMessageCheck(const QByteArray &login = Login, const QByteArray &
 // `count`, confirmed by its headers before it is retrieved or deleted.
 QByteArray confirmed(int n, int number, int count)
 {
-    return "C: STAT\nS: +OK " + QByteArray::number(count) + " 5000\nC: LIST " + QByteArray::number(number) +
-           "\nS: +OK " + QByteArray::number(number) + " " + QByteArray::number(Sizes[n - 1]) + "\n" +
-           headerReply(n, Subjects[n - 1], number);
+    return "C: STAT\nS: +OK " + QByteArray::number(count) + " 5000\nC: LIST " + QByteArray::number(number) + "\nS: +OK "
+           + QByteArray::number(number) + " " + QByteArray::number(Sizes[n - 1]) + "\n"
+           + headerReply(n, Subjects[n - 1], number);
 }
 
 // Records every text the status panel is painted with.
@@ -128,9 +128,8 @@ void TestMailboxForm::init()
     m_readerSubjects.clear();
     m_rights.clear();
     ErrorBox::setPresenter([this](ErrorBox::Kind, const QString &, const QString &text) { m_errors << text; });
-    TDllForm1::setReaderHook([this](TEmailContentForm &reader) {
-        m_readerSubjects << reader.findChild<QLabel *>("Subject")->text();
-    });
+    TDllForm1::setReaderHook(
+        [this](TEmailContentForm &reader) { m_readerSubjects << reader.findChild<QLabel *>("Subject")->text(); });
     ModuleState::instance().store(nullptr, nullptr, TUserInfo{}, &m_rights, nullptr);
 }
 
@@ -152,8 +151,8 @@ void TestMailboxForm::writeSettings(const QByteArray &text)
 
 void TestMailboxForm::createForm(quint16 port, const QByteArray &extra)
 {
-    writeSettings("[POP3]\nservername=127.0.0.1\nServerPort=" + QByteArray::number(port) +
-                  "\nServerUser=joe\nServerPassword=secret\n" + extra);
+    writeSettings("[POP3]\nservername=127.0.0.1\nServerPort=" + QByteArray::number(port)
+                  + "\nServerUser=joe\nServerPassword=secret\n" + extra);
     m_form = std::make_unique<TDllForm1>();
     m_form->resize(1000, 500);
     m_form->show();
@@ -174,7 +173,8 @@ void TestMailboxForm::settings_data()
     QTest::addColumn<int>("pop3Port");
     QTest::addColumn<int>("smtpPort");
     QTest::newRow("missing file") << QByteArray() << "" << 110 << 25;
-    QTest::newRow("keys in any case") << QByteArray("[pop3]\nSERVERNAME=mail.example.cn\nserverport=995\n[SMTP]\nServerPort=587\n")
+    QTest::newRow("keys in any case") << QByteArray(
+        "[pop3]\nSERVERNAME=mail.example.cn\nserverport=995\n[SMTP]\nServerPort=587\n")
                                       << "mail.example.cn" << 995 << 587;
     QTest::newRow("port not a number") << QByteArray("[Pop3]\nServerName=m\nServerPort=abc\n[Smtp]\nServerPort=2 5\n")
                                        << "m" << 110 << 25;
@@ -197,8 +197,8 @@ void TestMailboxForm::settings()
 
 void TestMailboxForm::toolbarAndActions()
 {
-    m_rights = QStringList{"1=BtnNew,", "2=btndelete,", "3=BtnEdit,Edit, again", "4=BtnSave,x", "5=BtnInsertUser,",
-                           "6=BtnDeleteUser,"};
+    m_rights = QStringList{"1=BtnNew,",   "2=btndelete,",     "3=BtnEdit,Edit, again",
+                           "4=BtnSave,x", "5=BtnInsertUser,", "6=BtnDeleteUser,"};
     createForm(1);
     const char *order[] = {"BtnEdit", "BtnNew", "BtnSave", "BtnDelete", "BtnInsertUser", "BtnDeleteUser"};
     int x = -1;
@@ -240,7 +240,8 @@ void TestMailboxForm::toolbarAndActions()
     // BtnNew runs the check: port 1 refuses, and the box says so.
     QTest::mouseClick(btnNew, Qt::LeftButton);
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors[0].startsWith("Cannot connect to the POP3 server 127.0.0.1:1. Check ServerName"), qPrintable(m_errors[0]));
+    QVERIFY2(m_errors[0].startsWith("Cannot connect to the POP3 server 127.0.0.1:1. Check ServerName"),
+             qPrintable(m_errors[0]));
     // Not a stale "Connecting....": the error in short.
     QVERIFY2(m_form->statusText(1).startsWith("Cannot connect to the POP3 server 127.0.0.1:1. Check ServerName"),
              qPrintable(m_form->statusText(1)));
@@ -255,7 +256,8 @@ void TestMailboxForm::checkThreeMessages()
     m_form->findChild<QLabel *>("StatusPanel1")->installEventFilter(&recorder);
     check(server);
     // The host must not release the module in the middle of the loop.
-    QVERIFY2(recorder.busyWhile.contains(QStringLiteral("Messsage 2 of 3")), qPrintable(recorder.busyWhile.join(" | ")));
+    QVERIFY2(recorder.busyWhile.contains(QStringLiteral("Messsage 2 of 3")),
+             qPrintable(recorder.busyWhile.join(" | ")));
     QVERIFY(!m_form->property(EntryPoints::BusyProperty).toBool());
 
     QCOMPARE(m_form->statusText(0), QStringLiteral("3"));
@@ -304,13 +306,15 @@ void TestMailboxForm::emptyMailbox()
 
 void TestMailboxForm::loginRefused()
 {
-    FakePop3Server server("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n");
+    FakePop3Server server(
+        "S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n");
     const quint16 port = server.start();
     createForm(port);
     check(server);
-    const QString expected = QStringLiteral("The POP3 server 127.0.0.1:%1 did not accept the user name or the password. "
-                                            "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n"
-                                            "[AUTH] Authentication failed.")
+    const QString expected = QStringLiteral(
+                                 "The POP3 server 127.0.0.1:%1 did not accept the user name or the password. "
+                                 "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n"
+                                 "[AUTH] Authentication failed.")
                                  .arg(port);
     QCOMPARE(m_errors, QStringList{expected});
     // The one-line status keeps the sentence, without the server's words.
@@ -332,8 +336,8 @@ void TestMailboxForm::faultsDuringHeaderLoop()
 {
     QFETCH(QByteArray, fault);
     QFETCH(QString, status);
-    FakePop3Server server(Login + "C: STAT\nS: +OK 2 100\nC: LIST\nS: +OK\nS: 1 50\nS: 2 50\nS: .\n" +
-                          headerReply(2, "kept") + "C: LIST 2\nS: +OK 2 50\n" + fault);
+    FakePop3Server server(Login + "C: STAT\nS: +OK 2 100\nC: LIST\nS: +OK\nS: 1 50\nS: 2 50\nS: .\n"
+                          + headerReply(2, "kept") + "C: LIST 2\nS: +OK 2 50\n" + fault);
     createForm(server.start());
     check(server);
     QVERIFY2(m_form->statusText(1).contains(status), qPrintable(m_form->statusText(1)));
@@ -355,14 +359,13 @@ void TestMailboxForm::garbageAfterConnect()
 
 void TestMailboxForm::retrieveAndDelete()
 {
-    const QByteArray message =
-        "S: From: a@example.com\nS: Subject: =?gb2312?B?1tDOxA==?=\nS: \nS: ..body\nS: .\n";
+    const QByteArray message = "S: From: a@example.com\nS: Subject: =?gb2312?B?1tDOxA==?=\nS: \nS: ..body\nS: .\n";
     FakePop3Server server(threeMessageCheck() +
                           // Double click on row 0 retrieves message 3 and leaves the connection open.
                           "ACCEPT\n" + Login + confirmed(3, 3, 3) + "C: RETR 3\nS: +OK\n" + message +
                           // Delete on row 2: the open connection is closed first.
-                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + confirmed(1, 1, 3) +
-                          "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n" +
+                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + confirmed(1, 1, 3)
+                          + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n" +
                           // Row 0 is now message 2 on the server.
                           "ACCEPT\n" + Login + confirmed(3, 2, 2) + "C: RETR 2\nS: +OK\n" + message);
     createForm(server.start());
@@ -404,10 +407,10 @@ void TestMailboxForm::droppedIdleConnectionIsNoError()
     // The server drops the connection a retrieval left open; the next action
     // opens a new one without a complaint.
     const QByteArray confirm = "C: STAT\nS: +OK 1 50\nC: LIST 1\nS: +OK 1 50\n" + headerReply(1, "only");
-    FakePop3Server server(Login + "C: STAT\nS: +OK 1 50\nC: LIST\nS: +OK\nS: 1 50\nS: .\n" + headerReply(1, "only") +
-                          "C: LIST 1\nS: +OK 1 50\nC: QUIT\nS: +OK\n" +
-                          "ACCEPT\n" + Login + confirm + "C: RETR 1\nS: +OK\nS: Subject: only\nS: \nS: body\nS: .\nCLOSE\n" +
-                          "ACCEPT\n" + Login + confirm + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
+    FakePop3Server server(Login + "C: STAT\nS: +OK 1 50\nC: LIST\nS: +OK\nS: 1 50\nS: .\n" + headerReply(1, "only")
+                          + "C: LIST 1\nS: +OK 1 50\nC: QUIT\nS: +OK\n" + "ACCEPT\n" + Login + confirm
+                          + "C: RETR 1\nS: +OK\nS: Subject: only\nS: \nS: body\nS: .\nCLOSE\n" + "ACCEPT\n" + Login
+                          + confirm + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
     createForm(server.start());
     action("CheckMail")->trigger();
     select(0);
@@ -448,11 +451,13 @@ void TestMailboxForm::badSettings_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("error");
-    QTest::newRow("port too large") << QByteArray("ServerPort=108367\n") << "The POP3 port 108367 is outside 1 to 65535";
+    QTest::newRow("port too large") << QByteArray("ServerPort=108367\n")
+                                    << "The POP3 port 108367 is outside 1 to 65535";
     QTest::newRow("port zero") << QByteArray("ServerPort=0\n") << "The POP3 port 0 is outside 1 to 65535";
     QTest::newRow("unknown security") << QByteArray("Security=tls\n") << "Security=tls in Mail.ini is not one of";
     QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n") << "ReadTimeout=-5 in Mail.ini is negative";
-    QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n") << "nowhere.pem cannot be read";
+    QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n")
+                                     << "nowhere.pem cannot be read";
 }
 
 // Settings that cannot work are refused before anything is sent.
@@ -462,7 +467,9 @@ void TestMailboxForm::badSettings()
     QFETCH(QString, error);
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
-    const QByteArray port = ini.contains("ServerPort") ? QByteArray() : "ServerPort=" + QByteArray::number(listener.serverPort()) + "\n";
+    const QByteArray port = ini.contains("ServerPort")
+                                ? QByteArray()
+                                : "ServerPort=" + QByteArray::number(listener.serverPort()) + "\n";
     writeSettings("[Pop3]\nServerName=127.0.0.1\n" + port + ini);
     m_form = std::make_unique<TDllForm1>();
     m_form->show();
@@ -482,7 +489,8 @@ void TestMailboxForm::silentServerTimesOut()
     check(server);
     QVERIFY(timer.elapsed() < 5000);
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors[0].contains("did not answer within 1 s (waiting for the reply to STAT)"), qPrintable(m_errors[0]));
+    QVERIFY2(m_errors[0].contains("did not answer within 1 s (waiting for the reply to STAT)"),
+             qPrintable(m_errors[0]));
     QVERIFY(!server.received().contains("QUIT"));
     QVERIFY(action("CheckMail")->isEnabled());
     QVERIFY(!m_form->findChild<QToolButton *>("BtnCancel")->isVisible());
@@ -502,8 +510,8 @@ void TestMailboxForm::waitsEnd_data()
 void TestMailboxForm::waitsEnd()
 {
     QFETCH(QString, how);
-    FakePop3Server server(Login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n" +
-                          headerReply(3, "kept") + "C: LIST 3\nS: +OK 3 2500\nC: TOP 2 0\n");
+    FakePop3Server server(Login + "C: STAT\nS: +OK 3 5000\nC: LIST\nS: +OK\nS: 1 1000\nS: 2 1500\nS: 3 2500\nS: .\n"
+                          + headerReply(3, "kept") + "C: LIST 3\nS: +OK 3 2500\nC: TOP 2 0\n");
     createForm(server.start(), "ReadTimeout=0\n");
     auto *cancel = m_form->findChild<QToolButton *>("BtnCancel");
     QVERIFY(!cancel->isVisible());
@@ -542,14 +550,15 @@ void TestMailboxForm::waitsEnd()
 // gone changes nothing on the server.
 void TestMailboxForm::rowsFoundByUniqueId()
 {
-    const QByteArray login = "S: +OK ready\nC: CAPA\nS: +OK\nS: TOP\nS: UIDL\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
+    const QByteArray login =
+        "S: +OK ready\nC: CAPA\nS: +OK\nS: TOP\nS: UIDL\nS: .\nC: USER joe\nS: +OK\nC: PASS secret\nS: +OK\n";
     const QByteArray message = "S: +OK\nS: Subject: second\nS: \nS: body\nS: .\n";
     FakePop3Server server(threeMessageCheck(login, "C: UIDL\nS: +OK\nS: 1 u-1\nS: 2 u-2\nS: 3 u-3\nS: .\n") +
                           // Another client deleted message 1: the row of u-2 is now message 1.
-                          "ACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\nC: LIST 1\nS: +OK 1 1500\n" +
-                          "C: RETR 1\nS: +OK\n" + message +
-                          "C: QUIT\nS: +OK\nACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\n" +
-                          "C: LIST 2\nS: +OK 2 2500\nC: DELE 2\nS: +OK\nC: QUIT\nS: +OK\n" +
+                          "ACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\nC: LIST 1\nS: +OK 1 1500\n"
+                          + "C: RETR 1\nS: +OK\n" + message + "C: QUIT\nS: +OK\nACCEPT\n" + login
+                          + "C: UIDL\nS: +OK\nS: 1 u-2\nS: 2 u-3\nS: .\n"
+                          + "C: LIST 2\nS: +OK 2 2500\nC: DELE 2\nS: +OK\nC: QUIT\nS: +OK\n" +
                           // The row of u-1: gone, so nothing is deleted.
                           "ACCEPT\n" + login + "C: UIDL\nS: +OK\nS: 1 u-2\nS: .\n");
     createForm(server.start());
@@ -595,8 +604,8 @@ void TestMailboxForm::changedMessageIsNotDeleted()
 {
     FakePop3Server server(threeMessageCheck() +
                           // Message 1 is now another one (same size, another sender).
-                          "ACCEPT\n" + Login + "C: STAT\nS: +OK 3 5000\nC: LIST 1\nS: +OK 1 1000\n" +
-                          headerReply(2, Subjects[0], 1) +
+                          "ACCEPT\n" + Login + "C: STAT\nS: +OK 3 5000\nC: LIST 1\nS: +OK 1 1000\n"
+                          + headerReply(2, Subjects[0], 1) +
                           // Message 3 no longer exists.
                           "C: QUIT\nS: +OK\nACCEPT\n" + Login + "C: STAT\nS: +OK 2 2500\n");
     createForm(server.start());
@@ -619,10 +628,11 @@ void TestMailboxForm::changedMessageIsNotDeleted()
 // deletes it only where the rights list shows the Delete button.
 void TestMailboxForm::keyboard()
 {
-    const QByteArray check = Login + "C: STAT\nS: +OK 1 1000\nC: LIST\nS: +OK\nS: 1 1000\nS: .\n" +
-                             headerReply(1, Subjects[0]) + "C: LIST 1\nS: +OK 1 1000\nC: QUIT\nS: +OK\n";
-    FakePop3Server server(check + "ACCEPT\n" + Login + confirmed(1, 1, 1) + "C: RETR 1\nS: +OK\nS: Subject: one\nS: \nS: .\n" +
-                          "C: QUIT\nS: +OK\nACCEPT\n" + Login + confirmed(1, 1, 1) + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
+    const QByteArray check = Login + "C: STAT\nS: +OK 1 1000\nC: LIST\nS: +OK\nS: 1 1000\nS: .\n"
+                             + headerReply(1, Subjects[0]) + "C: LIST 1\nS: +OK 1 1000\nC: QUIT\nS: +OK\n";
+    FakePop3Server server(check + "ACCEPT\n" + Login + confirmed(1, 1, 1)
+                          + "C: RETR 1\nS: +OK\nS: Subject: one\nS: \nS: .\n" + "C: QUIT\nS: +OK\nACCEPT\n" + Login
+                          + confirmed(1, 1, 1) + "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n");
     m_rights = QStringList{"1=BtnNew,"};
     createForm(server.start());
     action("CheckMail")->trigger();
@@ -665,9 +675,9 @@ QByteArray headerAnswer(int n, const QByteArray &subject)
 // the status is still painted for every message.
 void TestMailboxForm::pipelinedCheck()
 {
-    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3) +
-                          headerRequest(2) + headerRequest(1) + headerAnswer(3, "three") + headerAnswer(2, "two") +
-                          headerAnswer(1, "one") + "C: QUIT\nS: +OK\n");
+    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3)
+                          + headerRequest(2) + headerRequest(1) + headerAnswer(3, "three") + headerAnswer(2, "two")
+                          + headerAnswer(1, "one") + "C: QUIT\nS: +OK\n");
     createForm(server.start());
     PaintRecorder recorder;
     m_form->findChild<QLabel *>("StatusPanel1")->installEventFilter(&recorder);
@@ -700,10 +710,10 @@ void TestMailboxForm::pipelinedCheckInBatches()
 // A refused TOP ends the loop; the replies still due are read before QUIT.
 void TestMailboxForm::pipelinedRefusalIsDrained()
 {
-    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3) +
-                          headerRequest(2) + headerRequest(1) + headerAnswer(3, "three") +
-                          "S: -ERR message 2 is gone\nS: -ERR no such message\n" + headerAnswer(1, "one") +
-                          "C: QUIT\nS: +OK\n");
+    FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3)
+                          + headerRequest(2) + headerRequest(1) + headerAnswer(3, "three")
+                          + "S: -ERR message 2 is gone\nS: -ERR no such message\n" + headerAnswer(1, "one")
+                          + "C: QUIT\nS: +OK\n");
     createForm(server.start());
     check(server);
     QCOMPARE(m_form->statusText(1), QStringLiteral("message 2 is gone"));

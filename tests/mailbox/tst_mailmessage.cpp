@@ -12,39 +12,38 @@ QByteArray crlf(QByteArray text)
     return text.replace("\n", "\r\n");
 }
 
-const QByteArray Multipart = crlf(
-    "From: =?gb2312?B?1tDOxA==?= <zhang@example.cn>\n"
-    "To: \"Li, Si\" <li@example.cn>, wang@example.cn\n"
-    "Cc: =?gb2312?B?1tA=?= <c1@example.cn>,\n"
-    "\tc2@example.cn\n"
-    "Subject: =?gb2312?B?1tDOxA==?=\n"
-    " =?gb2312?B?1tDOxA==?=\n"
-    "Date: Tue, 01 Dec 2026 08:30:15 +0000\n"
-    "Organization: Example Ltd\n"
-    "X-Priority: 2 (High)\n"
-    "Disposition-Notification-To: zhang@example.cn\n"
-    "Return-Receipt-To: other@example.cn\n"
-    "MIME-Version: 1.0\n"
-    "Content-Type: multipart/mixed; boundary=\"XX\"\n"
-    "\n"
-    "preamble\n"
-    "--XX\n"
-    "Content-Type: text/plain; charset=gb2312\n"
-    "Content-Transfer-Encoding: base64\n"
-    "\n"
-    "1tDOxA0KbGluZSAy\n"
-    "--XX\n"
-    "Content-Type: application/octet-stream; name=\"=?gb2312?B?1tDOxA==?=.pdf\"\n"
-    "Content-Disposition: attachment; filename=\"=?gb2312?B?1tDOxA==?=.pdf\"\n"
-    "Content-Transfer-Encoding: base64\n"
-    "\n"
-    "AAEC/w==\n"
-    "--XX\n"
-    "Content-Type: text/plain\n"
-    "Content-Disposition: attachment; filename*=utf-8''%E4%B8%AD.txt\n"
-    "\n"
-    "hello\n"
-    "--XX--\n");
+const QByteArray Multipart = crlf("From: =?gb2312?B?1tDOxA==?= <zhang@example.cn>\n"
+                                  "To: \"Li, Si\" <li@example.cn>, wang@example.cn\n"
+                                  "Cc: =?gb2312?B?1tA=?= <c1@example.cn>,\n"
+                                  "\tc2@example.cn\n"
+                                  "Subject: =?gb2312?B?1tDOxA==?=\n"
+                                  " =?gb2312?B?1tDOxA==?=\n"
+                                  "Date: Tue, 01 Dec 2026 08:30:15 +0000\n"
+                                  "Organization: Example Ltd\n"
+                                  "X-Priority: 2 (High)\n"
+                                  "Disposition-Notification-To: zhang@example.cn\n"
+                                  "Return-Receipt-To: other@example.cn\n"
+                                  "MIME-Version: 1.0\n"
+                                  "Content-Type: multipart/mixed; boundary=\"XX\"\n"
+                                  "\n"
+                                  "preamble\n"
+                                  "--XX\n"
+                                  "Content-Type: text/plain; charset=gb2312\n"
+                                  "Content-Transfer-Encoding: base64\n"
+                                  "\n"
+                                  "1tDOxA0KbGluZSAy\n"
+                                  "--XX\n"
+                                  "Content-Type: application/octet-stream; name=\"=?gb2312?B?1tDOxA==?=.pdf\"\n"
+                                  "Content-Disposition: attachment; filename=\"=?gb2312?B?1tDOxA==?=.pdf\"\n"
+                                  "Content-Transfer-Encoding: base64\n"
+                                  "\n"
+                                  "AAEC/w==\n"
+                                  "--XX\n"
+                                  "Content-Type: text/plain\n"
+                                  "Content-Disposition: attachment; filename*=utf-8''%E4%B8%AD.txt\n"
+                                  "\n"
+                                  "hello\n"
+                                  "--XX--\n");
 
 } // namespace
 
@@ -103,10 +102,10 @@ void TestMailMessage::multipart()
 
 void TestMailMessage::realWorld_data()
 {
-    QTest::addColumn<QByteArray>("raw");         // LF line ends here, CRLF on the wire
-    QTest::addColumn<QString>("subject");        // as the mailbox shows it
+    QTest::addColumn<QByteArray>("raw");  // LF line ends here, CRLF on the wire
+    QTest::addColumn<QString>("subject"); // as the mailbox shows it
     QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("body");           // the text parts' lines, joined by "\n"
+    QTest::addColumn<QString>("body");            // the text parts' lines, joined by "\n"
     QTest::addColumn<QStringList>("attachments"); // "name|type"
     QTest::addColumn<QByteArrayList>("saved");    // each attachment's saved bytes
 
@@ -117,43 +116,58 @@ void TestMailMessage::realWorld_data()
     const QByteArrayList nothing;
 
     // Headers
-    QTest::newRow("lower-case encodings")
-        << QByteArray("From: =?utf-8?q?Zhang_San?= <zs@example.cn>\nSubject: =?utf-8?b?5Lya6K6u?= notes for Monday\n\nhi\n")
-        << QString::fromUtf8("会议 notes for Monday") << "Zhang San <zs@example.cn>" << "hi" << none << nothing;
-    QTest::newRow("ISO-8859-1 words")
-        << QByteArray("From: =?iso-8859-1?q?Ren=e9?= <r@example.fr>\nSubject: Re: =?ISO-8859-1?Q?caf=E9?= ouvert\n\nx\n")
-        << QString::fromUtf8("Re: café ouvert") << QString::fromUtf8("René <r@example.fr>") << "x" << none << nothing;
-    QTest::newRow("Big5 word") << QByteArray("From: a@example.tw\nSubject: =?big5?B?pKSk5Q==?=\n\nx\n")
-                               << zw << "a@example.tw" << "x" << none << nothing;
+    QTest::newRow("lower-case encodings") << QByteArray(
+        "From: =?utf-8?q?Zhang_San?= <zs@example.cn>\nSubject: =?utf-8?b?5Lya6K6u?= notes for Monday\n\nhi\n")
+                                          << QString::fromUtf8("会议 notes for Monday") << "Zhang San <zs@example.cn>"
+                                          << "hi" << none << nothing;
+    QTest::newRow("ISO-8859-1 words") << QByteArray(
+        "From: =?iso-8859-1?q?Ren=e9?= <r@example.fr>\nSubject: Re: =?ISO-8859-1?Q?caf=E9?= ouvert\n\nx\n")
+                                      << QString::fromUtf8("Re: café ouvert")
+                                      << QString::fromUtf8("René <r@example.fr>") << "x" << none << nothing;
+    QTest::newRow("Big5 word") << QByteArray("From: a@example.tw\nSubject: =?big5?B?pKSk5Q==?=\n\nx\n") << zw
+                               << "a@example.tw"
+                               << "x" << none << nothing;
     QTest::newRow("adjacent GB2312 words, spaces around")
-        << QByteArray("Subject: Re:  =?gb2312?B?1tA=?= =?gb2312?b?zsQ=?=  notes\n\nx\n")
-        << "Re:  " + zw + "  notes" << "" << "x" << none << nothing;
+        << QByteArray("Subject: Re:  =?gb2312?B?1tA=?= =?gb2312?b?zsQ=?=  notes\n\nx\n") << "Re:  " + zw + "  notes"
+        << ""
+        << "x" << none << nothing;
     QTest::newRow("adjacent words across a fold")
-        << QByteArray("Subject: =?utf-8?q?a?=\n\t=?utf-8?q?b?= c\n\nx\n") << "ab c" << "" << "x" << none << nothing;
+        << QByteArray("Subject: =?utf-8?q?a?=\n\t=?utf-8?q?b?= c\n\nx\n") << "ab c"
+        << ""
+        << "x" << none << nothing;
     QTest::newRow("malformed word left to the decoder")
-        << QByteArray("Subject: =?gb2312?B?1tDOxA==?= =?gb2312?B?YWJj\n\nx\n")
-        << zw + "=?gb2312?B?YWJj" << "" << "x" << none << nothing;
+        << QByteArray("Subject: =?gb2312?B?1tDOxA==?= =?gb2312?B?YWJj\n\nx\n") << zw + "=?gb2312?B?YWJj"
+        << ""
+        << "x" << none << nothing;
     QTest::newRow("unknown charset left to the decoder")
-        << QByteArray("Subject: Re: =?x-unknown?B?1tDOxA==?=\n\nx\n") << "Re:" + zw << "" << "x" << none << nothing;
+        << QByteArray("Subject: Re: =?x-unknown?B?1tDOxA==?=\n\nx\n") << "Re:" + zw << ""
+        << "x" << none << nothing;
     QTest::newRow("spam tag and dash") << QByteArray("Subject: ***SPAM***-=?utf-8?q?Hello_World?=\n\nx\n")
-                                       << "Hello World" << "" << "x" << none << nothing;
-    QTest::newRow("spam tag apart") << QByteArray("Subject: ***SPAM*** =?utf-8?q?Hi?=\n\nx\n")
-                                    << "***SPAM*** Hi" << "" << "x" << none << nothing;
-    QTest::newRow("raw 8-bit subject") << QByteArray("Subject: " + gb + "  test\n\nx\n") << zw + "  test" << ""
+                                       << "Hello World"
+                                       << ""
+                                       << "x" << none << nothing;
+    QTest::newRow("spam tag apart") << QByteArray("Subject: ***SPAM*** =?utf-8?q?Hi?=\n\nx\n") << "***SPAM*** Hi"
+                                    << ""
+                                    << "x" << none << nothing;
+    QTest::newRow("raw 8-bit subject") << QByteArray("Subject: " + gb + "  test\n\nx\n") << zw + "  test"
+                                       << ""
                                        << "x" << none << nothing;
 
     // Bodies
-    QTest::newRow("no charset, UTF-8") << QByteArray("Content-Type: text/plain\n\n" + utf8 + "\n")
-                                       << "" << "" << zw << none << nothing;
-    QTest::newRow("no charset, GB2312") << QByteArray("MIME-Version: 1.0\n\n" + gb + "\n") << "" << "" << zw << none << nothing;
-    QTest::newRow("unknown charset") << QByteArray("Content-Type: text/plain; charset=x-unknown\n\n" + gb + "\n")
-                                     << "" << "" << zw << none << nothing;
+    QTest::newRow("no charset, UTF-8") << QByteArray("Content-Type: text/plain\n\n" + utf8 + "\n") << ""
+                                       << "" << zw << none << nothing;
+    QTest::newRow("no charset, GB2312") << QByteArray("MIME-Version: 1.0\n\n" + gb + "\n") << ""
+                                        << "" << zw << none << nothing;
+    QTest::newRow("unknown charset") << QByteArray("Content-Type: text/plain; charset=x-unknown\n\n" + gb + "\n") << ""
+                                     << "" << zw << none << nothing;
     QTest::newRow("us-ascii over 8-bit") << QByteArray("Content-Type: text/plain; charset=us-ascii\n\n" + utf8 + "\n")
-                                         << "" << "" << zw << none << nothing;
-    QTest::newRow("Big5 body") << QByteArray("Content-Type: text/plain; charset=\"big5\"\n\n\xA4\xA4\xA4\xE5\n")
-                               << "" << "" << zw << none << nothing;
-    QTest::newRow("body starting with an empty line") << QByteArray("Subject: s\n\n\nx\n") << "s" << "" << "\nx"
-                                                      << none << nothing;
+                                         << ""
+                                         << "" << zw << none << nothing;
+    QTest::newRow("Big5 body") << QByteArray("Content-Type: text/plain; charset=\"big5\"\n\n\xA4\xA4\xA4\xE5\n") << ""
+                               << "" << zw << none << nothing;
+    QTest::newRow("body starting with an empty line") << QByteArray("Subject: s\n\n\nx\n") << "s"
+                                                      << ""
+                                                      << "\nx" << none << nothing;
 
     // Structure and attachments
     QTest::newRow("digest") << QByteArray(
@@ -162,29 +176,45 @@ void TestMailMessage::realWorld_data()
         "--out\nContent-Type: multipart/digest; boundary=\"dd\"\n\n"
         "--dd\n\nFrom: a@example.com\nSubject: one\n\nbody one\n"
         "--dd\n\nFrom: b@example.com\nSubject: two\n\nbody two\n--dd--\n--out--\n")
-        << "digest" << "" << "Today:" << QStringList{"message/rfc822|message/rfc822", "message/rfc822|message/rfc822"}
-        << QByteArrayList{"From: a@example.com\nSubject: one\n\nbody one", "From: b@example.com\nSubject: two\n\nbody two"};
+                            << "digest"
+                            << ""
+                            << "Today:" << QStringList{"message/rfc822|message/rfc822", "message/rfc822|message/rfc822"}
+                            << QByteArrayList{"From: a@example.com\nSubject: one\n\nbody one",
+                                              "From: b@example.com\nSubject: two\n\nbody two"};
     QTest::newRow("quoted RFC 2231 boundary and continued name") << QByteArray(
         "Subject: signed\nMIME-Version: 1.0\nContent-Type: multipart/signed; protocol=\"application/pgp-signature\";\n"
         " boundary*=\"ansi-x3.4-1968''=_zz\"\n\n"
         "--=_zz\nContent-Type: text/plain\n\nsigned text\n"
         "--=_zz\nContent-Type: application/pgp-signature\n"
         "Content-Disposition: attachment; filename*1*=\"%20a.asc\"; filename*0*=\"''This%20is\"\n\nSIG\n--=_zz--\n")
-        << "signed" << "" << "signed text" << QStringList{"This is a.asc|application/pgp-signature"}
-        << QByteArrayList{"SIG"};
-    QTest::newRow("RFC 2231 names with charsets") << QByteArray(
-        "Content-Type: multipart/mixed; boundary=b\n\n"
-        "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename*=gb2312''%D6%D0%CE%C4.txt\n\n1\n"
-        "--b\nContent-Type: application/octet-stream; name*=\"utf-8''%E4%B8%AD.bin\"\n\n2\n"
-        "--b\nContent-Type: application/octet-stream; name=\"fallback.bin\"; name*0=\"part \"; name*1=two.bin\n\n3\n--b--\n")
-        << "" << "" << "" << QStringList{zw + ".txt|application/octet-stream", QString::fromUtf8("中.bin|application/octet-stream"),
-                                         "part two.bin|application/octet-stream"}
+                                                                 << "signed"
+                                                                 << ""
+                                                                 << "signed text"
+                                                                 << QStringList{"This is "
+                                                                                "a.asc|application/pgp-signature"}
+                                                                 << QByteArrayList{"SIG"};
+    QTest::newRow("RFC 2231 names with charsets")
+        << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n"
+                      "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; "
+                      "filename*=gb2312''%D6%D0%CE%C4.txt\n\n1\n"
+                      "--b\nContent-Type: application/octet-stream; name*=\"utf-8''%E4%B8%AD.bin\"\n\n2\n"
+                      "--b\nContent-Type: application/octet-stream; name=\"fallback.bin\"; name*0=\"part \"; "
+                      "name*1=two.bin\n\n3\n--b--\n")
+        << ""
+        << ""
+        << ""
+        << QStringList{zw + ".txt|application/octet-stream", QString::fromUtf8("中.bin|application/octet-stream"),
+                       "part two.bin|application/octet-stream"}
         << QByteArrayList{"1", "2", "3"};
-    QTest::newRow("part starting with an empty line") << QByteArray(
-        "Content-Type: multipart/mixed; boundary=b\n\n"
-        "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=blank.txt\n\n\nafter\n\n"
-        "--b\nContent-Type: image/png; name=p.png\nContent-Transfer-Encoding: base64\n\n\niVBORw0KGgo=\n--b--\n")
-        << "" << "" << "" << QStringList{"blank.txt|application/octet-stream", "p.png|image/png"}
+    QTest::newRow("part starting with an empty line")
+        << QByteArray(
+               "Content-Type: multipart/mixed; boundary=b\n\n"
+               "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; "
+               "filename=blank.txt\n\n\nafter\n\n"
+               "--b\nContent-Type: image/png; name=p.png\nContent-Transfer-Encoding: base64\n\n\niVBORw0KGgo=\n--b--\n")
+        << ""
+        << ""
+        << "" << QStringList{"blank.txt|application/octet-stream", "p.png|image/png"}
         << QByteArrayList{"\nafter\n", "\x89PNG\r\n\x1a\n"};
 }
 
@@ -211,7 +241,7 @@ void TestMailMessage::realWorld()
             continue;
         }
         listed << zaskar::DecodeHeaderDisplay(part.fileName().isEmpty() ? part.contentType() : part.fileName()) + '|'
-                + QString::fromLatin1(part.contentType());
+                      + QString::fromLatin1(part.contentType());
         const QString path = dir.filePath(QString::number(bytes.size()));
         part.saveTo(path);
         QFile file(path);
@@ -254,8 +284,10 @@ void TestMailMessage::brokenMime_data()
 {
     QTest::addColumn<QByteArray>("raw");
     QTest::newRow("no boundary parameter") << crlf("Content-Type: multipart/mixed\n\n--a\n\nx\n");
-    QTest::newRow("no closing boundary") << crlf("Content-Type: multipart/mixed; boundary=a\n\n--a\nContent-Type: text/plain\n\nx\n");
-    QTest::newRow("bad base64") << crlf("Content-Type: application/x; name=a\nContent-Transfer-Encoding: base64\n\n!!!*\n");
+    QTest::newRow("no closing boundary") << crlf(
+        "Content-Type: multipart/mixed; boundary=a\n\n--a\nContent-Type: text/plain\n\nx\n");
+    QTest::newRow("bad base64") << crlf(
+        "Content-Type: application/x; name=a\nContent-Transfer-Encoding: base64\n\n!!!*\n");
     QTest::newRow("garbage") << QByteArray("\x00\xff\r\n\r\n\x01--", 9);
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("nested") << crlf("Content-Type: multipart/mixed; boundary=a\n\n--a\n"

@@ -117,8 +117,7 @@ void TestModuleForm::toolbarImages()
     QToolButton *buttons[] = {form.BtnNew(), form.BtnEdit(), form.BtnSave(), form.BtnDelete()};
     for (int i = 0; i < 4; ++i) {
         const QIcon icon = buttons[i]->icon();
-        QCOMPARE(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
-                 form.ImgList()->image(2 * i));
+        QCOMPARE(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), form.ImgList()->image(2 * i));
         QVERIFY(icon.pixmap(16, 16, QIcon::Disabled).toImage() != icon.pixmap(16, 16).toImage());
         QVERIFY(buttons[i]->isHidden());
     }

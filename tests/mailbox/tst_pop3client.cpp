@@ -7,14 +7,13 @@
 
 namespace {
 
-const QByteArray Login =
-    "S: +OK ready\n"
-    "C: CAPA\n"
-    "S: -ERR unknown command\n"
-    "C: USER joe\n"
-    "S: +OK\n"
-    "C: PASS secret\n"
-    "S: +OK logged in\n";
+const QByteArray Login = "S: +OK ready\n"
+                         "C: CAPA\n"
+                         "S: -ERR unknown command\n"
+                         "C: USER joe\n"
+                         "S: +OK\n"
+                         "C: PASS secret\n"
+                         "S: +OK logged in\n";
 
 void setUp(Pop3Client &client, quint16 port)
 {
@@ -63,24 +62,24 @@ private slots:
 
 void TestPop3Client::checkExchange()
 {
-    FakePop3Server server(Login +
-        "C: STAT\n"
-        "S: +OK 2 320\n"
-        "C: LIST\n"
-        "S: +OK 2 messages\n"
-        "S: 1 120\n"
-        "S: 2 200\n"
-        "S: .\n"
-        "C: TOP 2 0\n"
-        "S: +OK\n"
-        "S: Subject: two\n"
-        "S: ..hidden dot\n"
-        "S: \n"
-        "S: .\n"
-        "C: LIST 2\n"
-        "S: +OK 2 200\n"
-        "C: QUIT\n"
-        "S: +OK bye\n");
+    FakePop3Server server(Login
+                          + "C: STAT\n"
+                            "S: +OK 2 320\n"
+                            "C: LIST\n"
+                            "S: +OK 2 messages\n"
+                            "S: 1 120\n"
+                            "S: 2 200\n"
+                            "S: .\n"
+                            "C: TOP 2 0\n"
+                            "S: +OK\n"
+                            "S: Subject: two\n"
+                            "S: ..hidden dot\n"
+                            "S: \n"
+                            "S: .\n"
+                            "C: LIST 2\n"
+                            "S: +OK 2 200\n"
+                            "C: QUIT\n"
+                            "S: +OK bye\n");
     Pop3Client client;
     setUp(client, server.start());
     client.connectToServer();
@@ -121,16 +120,22 @@ void TestPop3Client::refusals_data()
     QTest::addColumn<bool>("stillConnected");
     QTest::newRow("greeting") << QByteArray("S: -ERR too busy\n") << "too busy" << false;
     // A refused sign-in names the settings to correct, then the server's words (HOST: the fake's address).
-    const QString signIn = QStringLiteral("The POP3 server HOST did not accept the user name or the password. "
-                                          "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n");
-    QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n") << signIn + "no such user" << false;
-    QTest::newRow("password") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n")
+    const QString signIn = QStringLiteral(
+        "The POP3 server HOST did not accept the user name or the password. "
+        "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n");
+    QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n")
+                          << signIn + "no such user" << false;
+    QTest::newRow("password") << QByteArray(
+        "S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] Authentication failed.\n")
                               << signIn + "[AUTH] Authentication failed." << false;
     QTest::newRow("bare -ERR") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR\n")
                                << signIn + "The POP3 server refused the command (-ERR)." << false;
-    QTest::newRow("retrieve") << Login + "C: RETR 9\nS: -ERR no such message\n" << "no such message" << true;
-    QTest::newRow("delete") << Login + "C: DELE 9\nS: -ERR no such message\n" << "no such message" << true;
-    QTest::newRow("quit") << Login + "C: QUIT\nS: -ERR could not remove\n" << "could not remove" << false;
+    QTest::newRow("retrieve") << Login + "C: RETR 9\nS: -ERR no such message\n"
+                              << "no such message" << true;
+    QTest::newRow("delete") << Login + "C: DELE 9\nS: -ERR no such message\n"
+                            << "no such message" << true;
+    QTest::newRow("quit") << Login + "C: QUIT\nS: -ERR could not remove\n"
+                          << "could not remove" << false;
 }
 
 void TestPop3Client::refusals()
@@ -164,15 +169,15 @@ void TestPop3Client::refusals()
 
 void TestPop3Client::unreadableSizes()
 {
-    FakePop3Server server(Login +
-        "C: LIST\nS: -ERR not now\n"
-        "C: LIST\nS: +OK\nS: 1 abc\nS: 2 10\nS: .\n"
-        "C: LIST 1\nS: -ERR no such message\n"
-        "C: LIST 2\nS: +OK 2\n"
-        "C: LIST 2\nS: +OK 2 77\n"
-        "C: STAT\nS: +OK 0 0\n"
-        "C: LIST\nS: +OK\nS: .\n"
-        "C: QUIT\nS: +OK\n");
+    FakePop3Server server(Login
+                          + "C: LIST\nS: -ERR not now\n"
+                            "C: LIST\nS: +OK\nS: 1 abc\nS: 2 10\nS: .\n"
+                            "C: LIST 1\nS: -ERR no such message\n"
+                            "C: LIST 2\nS: +OK 2\n"
+                            "C: LIST 2\nS: +OK 2 77\n"
+                            "C: STAT\nS: +OK 0 0\n"
+                            "C: LIST\nS: +OK\nS: .\n"
+                            "C: QUIT\nS: +OK\n");
     Pop3Client client;
     setUp(client, server.start());
     client.connectToServer();
@@ -195,8 +200,8 @@ void TestPop3Client::faultsDropTheConnection_data()
     QTest::newRow("garbage status") << QByteArray("HELLO THERE\r\n") << "Unexpected reply of the POP3 server";
     QTest::newRow("over-long status") << QByteArray(Pop3Client::MaxLineLength + 1, 'x') + "\r\n"
                                       << "line longer than 65536 bytes";
-    QTest::newRow("over-long unterminated") << QByteArray(Pop3Client::MaxLineLength + 100, 'x')
-                                            << "line longer than 65536 bytes";
+    QTest::newRow("over-long unterminated")
+        << QByteArray(Pop3Client::MaxLineLength + 100, 'x') << "line longer than 65536 bytes";
     QTest::newRow("over-long header line") << "+OK\r\nSubject: " + QByteArray(70000, 'y') + "\r\n.\r\n"
                                            << "line longer than 65536 bytes";
     QTest::newRow("dropped mid-reply") << QByteArray("+OK\r\nSubject: x\r\n") << "lost";
@@ -232,7 +237,8 @@ void TestPop3Client::connectErrors()
     Pop3Client client;
     setUp(client, port);
     const QString refused = errorOf([&] { client.connectToServer(); });
-    QVERIFY2(refused.startsWith(QStringLiteral("Cannot connect to the POP3 server 127.0.0.1:%1. Check ServerName").arg(port)),
+    QVERIFY2(refused.startsWith(
+                 QStringLiteral("Cannot connect to the POP3 server 127.0.0.1:%1. Check ServerName").arg(port)),
              qPrintable(refused));
     QVERIFY(refused.contains(QLatin1String("refused"), Qt::CaseInsensitive));
     QVERIFY(!client.connected());
@@ -249,8 +255,10 @@ void TestPop3Client::tlsAgainstPlainServer_data()
 {
     QTest::addColumn<QByteArray>("transcript");
     QTest::addColumn<QString>("message");
-    QTest::newRow("plain greeting") << QByteArray("S: +OK ready\n") << "The secure connection to the POP3 server 127.0.0.1:%1 failed.";
-    QTest::newRow("silent") << QByteArray() << "The secure connection to the POP3 server 127.0.0.1:%1 was not set up within 1 s.";
+    QTest::newRow("plain greeting") << QByteArray("S: +OK ready\n")
+                                    << "The secure connection to the POP3 server 127.0.0.1:%1 failed.";
+    QTest::newRow("silent") << QByteArray()
+                            << "The secure connection to the POP3 server 127.0.0.1:%1 was not set up within 1 s.";
 }
 
 void TestPop3Client::tlsAgainstPlainServer()
@@ -316,8 +324,8 @@ void TestPop3Client::boundedReplies_data()
     QTest::newRow("TOP that never ends") << QByteArray("TOP 1 0") << "+OK\r\n" + endless
                                          << "more than 1048576 bytes in reply to TOP 1 0";
     // LIST said 100 octets: the bound is 100 + 12 + 64 KiB.
-    QTest::newRow("RETR beyond its size") << QByteArray("RETR 1") << "+OK\r\n" + QByteArray(70000, 'r').replace(60000, 2, "\r\n")
-                                          << "in reply to RETR 1";
+    QTest::newRow("RETR beyond its size")
+        << QByteArray("RETR 1") << "+OK\r\n" + QByteArray(70000, 'r').replace(60000, 2, "\r\n") << "in reply to RETR 1";
 }
 
 void TestPop3Client::boundedReplies()
@@ -330,7 +338,8 @@ void TestPop3Client::boundedReplies()
     Pop3Client client;
     setUp(client, server.start());
     client.connectToServer();
-    const QString error = errorOf([&] { command == "RETR 1" ? void(client.retrieve(1, 100)) : void(client.headers(1)); });
+    const QString error = errorOf(
+        [&] { command == "RETR 1" ? void(client.retrieve(1, 100)) : void(client.headers(1)); });
     QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(!client.connected());
     QVERIFY(server.finish());
@@ -345,8 +354,10 @@ void TestPop3Client::silentServer_data()
     QTest::addColumn<QString>("waitingFor");
     QTest::newRow("no greeting") << QByteArray() << "waiting for the greeting";
     QTest::newRow("after the greeting") << QByteArray("S: +OK\nC: CAPA\n") << "the reply to CAPA";
-    QTest::newRow("in the middle of LIST") << Login + "C: LIST\nS: +OK\nS: 1 100\n" << "the reply to LIST";
-    QTest::newRow("in the middle of TOP") << Login + "C: TOP 1 0\nS: +OK\nS: Subject: x\n" << "the reply to TOP 1 0";
+    QTest::newRow("in the middle of LIST") << Login + "C: LIST\nS: +OK\nS: 1 100\n"
+                                           << "the reply to LIST";
+    QTest::newRow("in the middle of TOP") << Login + "C: TOP 1 0\nS: +OK\nS: Subject: x\n"
+                                          << "the reply to TOP 1 0";
 }
 
 void TestPop3Client::silentServer()
@@ -367,8 +378,8 @@ void TestPop3Client::silentServer()
             client.headers(1);
     });
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1 did not answer within 1 s").arg(client.port())) &&
-                 error.contains(waitingFor),
+    QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1 did not answer within 1 s").arg(client.port()))
+                 && error.contains(waitingFor),
              qPrintable(error));
     QVERIFY(!client.connected());
     QVERIFY(server.finish());
@@ -378,9 +389,9 @@ void TestPop3Client::silentServer()
 
 void TestPop3Client::uniqueIds()
 {
-    FakePop3Server server(Login +
-        "C: UIDL\nS: +OK\nS: 1 aa\nS: 2 b.b\nS: .\n"
-        "C: UIDL\nS: +OK\nS: 1 aa\nS: 1 bb\nS: .\n");
+    FakePop3Server server(Login
+                          + "C: UIDL\nS: +OK\nS: 1 aa\nS: 2 b.b\nS: .\n"
+                            "C: UIDL\nS: +OK\nS: 1 aa\nS: 1 bb\nS: .\n");
     Pop3Client client;
     setUp(client, server.start());
     client.connectToServer();

@@ -19,27 +19,32 @@ void TestCommandLine::withoutDisplay_data()
     QTest::addColumn<QString>("language"); // LANGUAGE, empty: unset (LANG is C.UTF-8 but where it says)
     QTest::addColumn<QString>("display");  // DISPLAY, empty: unset
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("out");      // pattern the standard output must match
-    QTest::addColumn<QString>("err");      // pattern the standard error must match
+    QTest::addColumn<QString>("out"); // pattern the standard output must match
+    QTest::addColumn<QString>("err"); // pattern the standard error must match
 
     // Chinese is the default; "LANG=" asks through the locale instead.
     const QString en = QStringLiteral("en");
     const QString zh = QString();
     const QString none = QString();
-    QTest::newRow("brastel --help")
-        << "brastel" << QStringList{"--help"} << en << none << 0
-        << "^Usage: \\S*brastel \\[options\\]\\n.*Brastel, the client shell.*--version" << "^$";
+    QTest::newRow("brastel --help") << "brastel" << QStringList{"--help"} << en << none << 0
+                                    << "^Usage: \\S*brastel \\[options\\]\\n.*Brastel, the client shell.*--version"
+                                    << "^$";
     QTest::newRow("brastel --version, English by LANG")
-        << "brastel" << QStringList{"--version"} << "LANG=en_US.UTF-8" << none << 0 << "^brastel \\d+\\.\\d+\\n$" << "^$";
-    QTest::newRow("brastel -h, Chinese") << "brastel" << QStringList{"-h"} << zh << none << 0 << "用法.*--help" << "^$";
+        << "brastel" << QStringList{"--version"} << "LANG=en_US.UTF-8" << none << 0 << "^brastel \\d+\\.\\d+\\n$"
+        << "^$";
+    QTest::newRow("brastel -h, Chinese") << "brastel" << QStringList{"-h"} << zh << none << 0 << "用法.*--help"
+                                         << "^$";
     QTest::newRow("ovido --help") << "ovido" << QStringList{"--help"} << en << none << 0
-                                  << "Ovido, the appearance configuration tool" << "^$";
+                                  << "Ovido, the appearance configuration tool"
+                                  << "^$";
     QTest::newRow("ovido -v among Qt's options")
-        << "ovido" << QStringList{"-style", "fusion", "-v"} << en << none << 0 << "^ovido \\d+\\.\\d+\\n$" << "^$";
+        << "ovido" << QStringList{"-style", "fusion", "-v"} << en << none << 0 << "^ovido \\d+\\.\\d+\\n$"
+        << "^$";
     QTest::newRow("tremlinsvr --help") << "tremlinsvr" << QStringList{"--help"} << en << none << 0 << "--listen <host>"
                                        << "^$";
     QTest::newRow("tremlinsvr --version")
-        << "tremlinsvr" << QStringList{"--version"} << en << none << 0 << "^tremlinsvr \\d+\\.\\d+\\n$" << "^$";
+        << "tremlinsvr" << QStringList{"--version"} << en << none << 0 << "^tremlinsvr \\d+\\.\\d+\\n$"
+        << "^$";
     QTest::newRow("brastel, no display")
         << "brastel" << QStringList() << en << none << 1 << "^$"
         << "^brastel cannot start: it needs a graphical display, and DISPLAY is not set.*xvfb-run brastel.*\\n$";

@@ -63,7 +63,8 @@ void TestMainForm::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
     QProcess create;
-    create.start(QStringLiteral(TREMLIN_BIN_DIR "/clinfo-create"), {m_templateDir.filePath(QStringLiteral("CLINFO.DB"))});
+    create.start(QStringLiteral(TREMLIN_BIN_DIR "/clinfo-create"),
+                 {m_templateDir.filePath(QStringLiteral("CLINFO.DB"))});
     QVERIFY(create.waitForFinished(60000));
     QVERIFY2(create.exitCode() == 0, create.readAllStandardError().constData());
 }
@@ -243,7 +244,8 @@ void TestMainForm::closeWaitsForABusyModule()
     TmainForm *f = makeForm(230, 25, QStringLiteral("md1,md10"));
     QTreeWidget *tree = f->tvLeftNav();
     QVERIFY(tree);
-    const QList<QTreeWidgetItem *> mailbox = tree->findItems(QStringLiteral("邮箱"), Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem *> mailbox = tree->findItems(QStringLiteral("邮箱"),
+                                                             Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(mailbox.size(), 1);
     tree->setCurrentItem(mailbox.first());
     QPointer<QWidget> module = f->host()->hostedForm();
@@ -387,34 +389,33 @@ void TestMainForm::appearance_data()
     QTest::newRow("row of NULLs") << QVariantList{} << design << false << -1 << false << false << QString();
     QTest::newRow("empty table: design look")
         << QVariantList{"delete", 0} << design << false << 41 << false << false << QString();
-    QTest::newRow("Form_State 1 maximises") << QVariantList{"form_state", 1} << design << true << -1 << false
-                                            << false << QString();
-    QTest::newRow("Form_State 2 stays normal") << QVariantList{"form_state", 2} << design << false << -1 << false
-                                               << false << QString();
+    QTest::newRow("Form_State 1 maximises")
+        << QVariantList{"form_state", 1} << design << true << -1 << false << false << QString();
+    QTest::newRow("Form_State 2 stays normal")
+        << QVariantList{"form_state", 2} << design << false << -1 << false << false << QString();
     QTest::newRow("top_open 2 keeps 41") << QVariantList{"top_open", 2, "top_height", 90} << design << false << 41
                                          << false << false << QString();
-    QTest::newRow("top_open 1 takes TOP_HEIGHT") << QVariantList{"top_open", 1, "top_height", 90} << design << false
-                                                 << 90 << false << false << QString();
-    QTest::newRow("top_open 1, TOP_HEIGHT NULL: 0") << QVariantList{"top_open", 1, "top_height", null} << design
-                                                    << false << 0 << false << false << QString();
-    QTest::newRow("caption of blanks") << QVariantList{"sys_caption", "   "} << design << false << -1 << false
-                                       << false << QString();
-    QTest::newRow("caption keeps its trailing blank") << QVariantList{"sys_caption", "演示系统 "}
-                                                      << QStringLiteral("演示系统 ") << false << -1 << false
-                                                      << false << QString();
-    QTest::newRow("JPEG logo through the fallback") << QVariantList{"logo", jpeg} << design << false << -1 << false
-                                                    << true << QString();
+    QTest::newRow("top_open 1 takes TOP_HEIGHT")
+        << QVariantList{"top_open", 1, "top_height", 90} << design << false << 90 << false << false << QString();
+    QTest::newRow("top_open 1, TOP_HEIGHT NULL: 0")
+        << QVariantList{"top_open", 1, "top_height", null} << design << false << 0 << false << false << QString();
+    QTest::newRow("caption of blanks") << QVariantList{"sys_caption", "   "} << design << false << -1 << false << false
+                                       << QString();
+    QTest::newRow("caption keeps its trailing blank")
+        << QVariantList{"sys_caption", "演示系统 "} << QStringLiteral("演示系统 ") << false << -1 << false << false
+        << QString();
+    QTest::newRow("JPEG logo through the fallback")
+        << QVariantList{"logo", jpeg} << design << false << -1 << false << true << QString();
     QTest::newRow("BMP logo") << QVariantList{"logo", bmp} << design << false << -1 << false << true << QString();
     // Columns before the PNG (caption, state, top bar) apply; Form_Style after it does not.
     QTest::newRow("PNG logo stops the step")
-        << QVariantList{"sys_caption", "先", "top_open", 1, "top_height", 60, "logo", png, "form_style", 1,
-                        "top_right", bmp}
+        << QVariantList{"sys_caption", "先", "top_open",   1, "top_height", 60,
+                        "logo",        png,  "form_style", 1, "top_right",  bmp}
         << QStringLiteral("先") << false << 60 << false << false << QStringLiteral("Logo");
-    QTest::newRow("Form_Style 1 frameless") << QVariantList{"form_style", 1, "top_open", 1, "top_height", 50}
-                                            << design << false << 50 << true << false << QString();
-    QTest::newRow("Form_Style 1 maximised")
-        << QVariantList{"form_style", 1, "form_state", 1, "top_open", 2} << design << true << 41 << true << false
-        << QString();
+    QTest::newRow("Form_Style 1 frameless") << QVariantList{"form_style", 1, "top_open", 1, "top_height", 50} << design
+                                            << false << 50 << true << false << QString();
+    QTest::newRow("Form_Style 1 maximised") << QVariantList{"form_style", 1, "form_state", 1, "top_open", 2} << design
+                                            << true << 41 << true << false << QString();
 }
 
 void TestMainForm::appearance()

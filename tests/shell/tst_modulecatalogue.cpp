@@ -64,8 +64,8 @@ struct Build
 QString shapeOf(QTreeWidgetItem *node)
 {
     const TModuleInfo *info = TModuleInfo::of(node);
-    QString s = node->text(0) + '@' + QString::number(node->data(0, ModuleCatalogue::ImageIndexRole).toInt())
-                + '#' + (info ? QString::number(info->id) : QStringLiteral("none"));
+    QString s = node->text(0) + '@' + QString::number(node->data(0, ModuleCatalogue::ImageIndexRole).toInt()) + '#'
+                + (info ? QString::number(info->id) : QStringLiteral("none"));
     if (node->childCount()) {
         QStringList children;
         for (int i = 0; i < node->childCount(); ++i)
@@ -139,21 +139,31 @@ void TestModuleCatalogue::rightsAndRows_data()
     QTest::addColumn<QStringList>("controlRights");
 
     const QString control20 = "20=12,20,BtnNew,Check mail";
-    QTest::newRow("empty rights") << "" << "" << QStringList() << QStringList();
-    QTest::newRow("two characters, then the id") << "xx1,xx12" << "Mail@0#1(Inbox@1#12)"
-                                                << QStringList{"Inbox|12|Zaskar.dll"} << QStringList();
-    QTest::newRow("only the digits") << "12,1" << "" << QStringList() << QStringList();
-    QTest::newRow("leading zero") << "xx1,xx012" << "Mail@0#1" << QStringList() << QStringList();
-    QTest::newRow("minus sign") << "ab-3" << "Minus@2#-3" << QStringList{"Minus|-3|"} << QStringList();
-    QTest::newRow("blank separates entries") << "xx1 xx13" << "Mail@0#1(Empty@3#13)" << QStringList()
-                                             << QStringList();
-    QTest::newRow("quoted entry with a blank") << "\"a 1\"" << "Mail@0#1" << QStringList() << QStringList();
-    QTest::newRow("no prefix match") << "xx120,xx1200" << "Other@7#120" << QStringList() << QStringList();
-    QTest::newRow("granted twice") << "xx1,yy12,zz12" << "Mail@0#1(Inbox@1#12,Inbox@1#12)"
+    QTest::newRow("empty rights") << ""
+                                  << "" << QStringList() << QStringList();
+    QTest::newRow("two characters, then the id")
+        << "xx1,xx12"
+        << "Mail@0#1(Inbox@1#12)" << QStringList{"Inbox|12|Zaskar.dll"} << QStringList();
+    QTest::newRow("only the digits") << "12,1"
+                                     << "" << QStringList() << QStringList();
+    QTest::newRow("leading zero") << "xx1,xx012"
+                                  << "Mail@0#1" << QStringList() << QStringList();
+    QTest::newRow("minus sign") << "ab-3"
+                                << "Minus@2#-3" << QStringList{"Minus|-3|"} << QStringList();
+    QTest::newRow("blank separates entries") << "xx1 xx13"
+                                             << "Mail@0#1(Empty@3#13)" << QStringList() << QStringList();
+    QTest::newRow("quoted entry with a blank") << "\"a 1\""
+                                               << "Mail@0#1" << QStringList() << QStringList();
+    QTest::newRow("no prefix match") << "xx120,xx1200"
+                                     << "Other@7#120" << QStringList() << QStringList();
+    QTest::newRow("granted twice") << "xx1,yy12,zz12"
+                                   << "Mail@0#1(Inbox@1#12,Inbox@1#12)"
                                    << QStringList{"Inbox|12|Zaskar.dll", "Inbox|12|Zaskar.dll"} << QStringList();
     QTest::newRow("control rights in row order, twice when granted twice")
-        << "xx20,yy21,zz20" << "" << QStringList() << QStringList{control20, control20, "21=12,21,BtnDelete,a,b"};
-    QTest::newRow("type 3 is only an icon") << "xx30" << "" << QStringList() << QStringList();
+        << "xx20,yy21,zz20"
+        << "" << QStringList() << QStringList{control20, control20, "21=12,21,BtnDelete,a,b"};
+    QTest::newRow("type 3 is only an icon") << "xx30"
+                                            << "" << QStringList() << QStringList();
     QTest::newRow("everything") << "xx1,xx12,ab-3,xx13,xx20"
                                 << "Mail@0#1(Inbox@1#12,Empty@3#13),Minus@2#-3"
                                 << QStringList{"Inbox|12|Zaskar.dll", "Minus|-3|"} << QStringList{control20};
@@ -255,7 +265,8 @@ void TestModuleCatalogue::icons()
     Build b({{1, "Null icon", "", 0, 0, 1},
              {2, "Striped", "M.dll", 0, 1, 0, CatalogueFixture::bmpOf(stripes)},
              {3, "White", "", 0, 3, 0, CatalogueFixture::bitmap(24, 24, Qt::white)},
-             {4, "Header", "", 0, 3, 0, CatalogueFixture::withGraphicHeader(CatalogueFixture::bitmap(16, 16, Qt::red))}},
+             {4, "Header", "", 0, 3, 0,
+              CatalogueFixture::withGraphicHeader(CatalogueFixture::bitmap(16, 16, Qt::red))}},
             icoTemp);
     QCOMPARE(b.run("xx1,xx2"), QString());
     QCOMPARE(b.treeImages.count(), 4);
@@ -298,19 +309,29 @@ void TestModuleCatalogue::failuresKeepWhatWasBuilt_data()
     QTest::addColumn<int>("images");
 
     const QVector<Row> childFirst{{1, "Top", "", 0, 0}, {5, "Child", "", 4, 1, 1}, {4, "Parent", "", 0, 0}};
-    QTest::newRow("child before parent") << childFirst << "xx1,xx4,xx5" << "id 5 (\"Child\") names parent fid 4"
+    QTest::newRow("child before parent") << childFirst << "xx1,xx4,xx5"
+                                         << "id 5 (\"Child\") names parent fid 4"
                                          << "Top@0#1" << 2;
-    QTest::newRow("parent not granted") << childFirst << "xx1,xx5" << "fid 4" << "Top@0#1" << 2;
-    const QVector<Row> badIcon{{1, "Top", "", 0, 0}, {2, "Bad", "", 0, 3, 0, QByteArray("GIF89a not a bitmap")},
+    QTest::newRow("parent not granted") << childFirst << "xx1,xx5"
+                                        << "fid 4"
+                                        << "Top@0#1" << 2;
+    const QVector<Row> badIcon{{1, "Top", "", 0, 0},
+                               {2, "Bad", "", 0, 3, 0, QByteArray("GIF89a not a bitmap")},
                                {3, "After", "", 0, 0}};
-    QTest::newRow("icon not a bitmap") << badIcon << "xx1,xx3" << "id 2 (\"Bad\") cannot be shown. The rows from here on are not shown; ask the administrator to "
-                                          "correct the catalogue.\nThe icon is not a bitmap"
+    QTest::newRow("icon not a bitmap")
+        << badIcon << "xx1,xx3"
+        << "id 2 (\"Bad\") cannot be shown. The rows from here on are not shown; ask the administrator to "
+           "correct the catalogue.\nThe icon is not a bitmap"
+        << "Top@0#1" << 1;
+    const QVector<Row> hugeIcon{{1, "Top", "", 0, 0},
+                                {2, "Huge", "", 0, 3, 0, CatalogueFixture::bitmap(1100, 2, Qt::red)}};
+    QTest::newRow("icon over the cap") << hugeIcon << "xx1"
+                                       << "declares 1100 x 2 pixels, at most 1024 x 1024"
                                        << "Top@0#1" << 1;
-    const QVector<Row> hugeIcon{{1, "Top", "", 0, 0}, {2, "Huge", "", 0, 3, 0, CatalogueFixture::bitmap(1100, 2, Qt::red)}};
-    QTest::newRow("icon over the cap") << hugeIcon << "xx1" << "declares 1100 x 2 pixels, at most 1024 x 1024" << "Top@0#1"
-                                       << 1;
     const QVector<Row> jpeg{{1, "Jpeg", "", 0, 0, 0, QByteArray("\xFF\xD8\xFF\xE0 jpeg")}};
-    QTest::newRow("JPEG is not a bitmap") << jpeg << "xx1" << "not a bitmap" << "" << 0;
+    QTest::newRow("JPEG is not a bitmap") << jpeg << "xx1"
+                                          << "not a bitmap"
+                                          << "" << 0;
 }
 
 void TestModuleCatalogue::failuresKeepWhatWasBuilt()

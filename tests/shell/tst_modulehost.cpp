@@ -44,8 +44,8 @@ QStringList events()
     return qApp->property("moduleEvents").toStringList();
 }
 
-auto * const fakeConnection = reinterpret_cast<TSoapConnection *>(quintptr(0x5100));
-auto * const fakeInvoker = reinterpret_cast<THTTPRIO *>(quintptr(0x5200));
+auto *const fakeConnection = reinterpret_cast<TSoapConnection *>(quintptr(0x5100));
+auto *const fakeInvoker = reinterpret_cast<THTTPRIO *>(quintptr(0x5200));
 
 // Modules of every kind, with control rights for two of them.
 QByteArray fixtureCatalogue()
@@ -126,7 +126,8 @@ struct HostWindow
         host->setPathTarget([this](const QString &path) { status->setText(path); });
 
         // What the main window's three handlers do.
-        QObject::connect(tree, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem *node) { host->nodeChanged(node); });
+        QObject::connect(tree, &QTreeWidget::currentItemChanged,
+                         [this](QTreeWidgetItem *node) { host->nodeChanged(node); });
         catalogue->setButtonHandler([this](TQuickButton *b) { host->quickButtonClicked(b); });
         QObject::connect(splitter, &TRzSplitter::positionChanged, [this] { host->splitterChanged(splitter); });
 
@@ -460,7 +461,8 @@ void TestModuleHost::demoCatalogueOfTheReferenceServer_data()
         all << QStringLiteral("md%1").arg(id);
     QTest::newRow("demo") << all.join(',') << "办公(邮箱,通讯录,日程安排),系统管理(用户管理,参数设置(网络参数))" << 2
                           << QStringList{"BtnNew=Check mail", "BtnDelete=Delete", "BtnEdit=修改", "BtnSave=保存"};
-    QTest::newRow("guest") << "md1,md10,md101" << "办公(邮箱)" << 1 << QStringList{"BtnNew=Check mail"};
+    QTest::newRow("guest") << "md1,md10,md101"
+                           << "办公(邮箱)" << 1 << QStringList{"BtnNew=Check mail"};
 }
 
 void TestModuleHost::demoCatalogueOfTheReferenceServer()
