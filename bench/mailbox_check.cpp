@@ -227,6 +227,9 @@ int main(int argc, char **argv)
     std::printf("  ratio (check time / poplib time): %.2f (aim: at most 0.7)\n", oursSeconds / pySeconds);
     std::printf("  ratio (client alone / poplib time): %.2f\n", clientSeconds / pySeconds);
     std::printf("  peak memory of the process: %ld KB (%ld KB before the check)\n", peak, before);
+    const double ratio = oursSeconds / pySeconds;
+    std::printf("RESULT mail check, %d messages|%.2f x the poplib loop (%.2f s / %.2f s)|at most 0.7 x|%s\n", rows,
+                ratio, oursSeconds, pySeconds, ratio <= 0.7 ? "yes" : "no");
 
     // Retrieval and display of one 25 MB message.
     const QString bigDir = dir.filePath(QStringLiteral("big"));
@@ -260,6 +263,8 @@ int main(int argc, char **argv)
         std::printf("retrieval and display of a %.1f MB message: %.2f s, %d attachments listed (aim: under 2 s)\n",
                     big.size() / 1048576.0, shownAfter, attachments);
         std::printf("  peak memory during it: %ld KB\n", peakRssKb());
+        std::printf("RESULT retrieval and display of a %.1f MB message|%.2f s|under 2 s|%s\n", big.size() / 1048576.0,
+                    shownAfter, shownAfter < 2.0 ? "yes" : "no");
         TDllForm1::setReaderHook({});
     }
     run(QStringLiteral("bash"), {Script, "stop", server2});
