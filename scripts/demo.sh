@@ -35,6 +35,7 @@ fi
 
 say() { echo "demo: $*" >&2; }
 die() { say "$*"; exit 1; }
+. "$root/scripts/xvfb-window.sh"
 
 for program in brastel tremlinsvr clinfo-create ini-set Login.so Modules/Zaskar.so; do
   [ -e "$bin/$program" ] || die "$bin/$program is missing: run 'make demo' (or 'make build') first"
@@ -132,36 +133,16 @@ fi
 # Without a display: Xvfb, an unattended sign-in, screenshots.
 mkdir -p "$shots"
 shots=$(cd "$shots" && pwd)
-display_number=$(( 90 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-  display_number=$((display_number + 1))
-done
 # The screen grows with its density, so that the window fits as at 96 dpi.
-Xvfb ":$display_number" -screen 0 "$((1400 * dpi / 96))x$((800 * dpi / 96))x24" -dpi "$dpi" \
-  -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_xvfb 90 1400 800 "$dpi"
 
 (cd "$bin" && TREMLIN_LOGIN_USER=demo TREMLIN_LOGIN_PASSWORD=demo exec ./brastel) >"$work/brastel.log" 2>&1 &
 brastel_pid=$!
-window=""
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --class brastel 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$brastel_pid" 2>/dev/null || die "Brastel ended early: $(cat "$work/brastel.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || die "Brastel's main window did not appear"
+wait_window brastel "$brastel_pid" "$work/brastel.log" Brastel
 sleep 1.5
 
 # Window geometry in screen coordinates, for cropping and clicking.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+window_geometry
 suffix=""
 [ "$dpi" -eq 96 ] || suffix="-${dpi}dpi"
 shot() {

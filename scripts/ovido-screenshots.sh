@@ -13,6 +13,7 @@ out=${1:?usage: ovido-screenshots.sh DIR [DPI]}
 dpi=${2:-96}
 say() { echo "ovido-screenshots: $*" >&2; }
 die() { say "$*"; exit 1; }
+. "$root/scripts/xvfb-window.sh"
 for f in ovido libtremlincommon.so CLINFO.DB translations; do
   [ -e "$bin/$f" ] || die "$bin/$f is missing: build first"
 done
@@ -32,33 +33,13 @@ cleanup() {
 trap cleanup EXIT
 cp -r "$bin/ovido" "$bin/libtremlincommon.so" "$bin/CLINFO.DB" "$bin/translations" "$work/"
 
-display_number=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-  display_number=$((display_number + 1))
-done
-Xvfb ":$display_number" -screen 0 "$((1200 * dpi / 96))x$((700 * dpi / 96))x24" -dpi "$dpi" \
-  -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_xvfb 500 1200 700 "$dpi"
 
 "$work/ovido" >"$work/ovido.log" 2>&1 &
 ovido_pid=$!
-window=""
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --class ovido 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$ovido_pid" 2>/dev/null || die "Ovido ended early: $(cat "$work/ovido.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || die "Ovido's window did not appear"
+wait_window ovido "$ovido_pid" "$work/ovido.log" Ovido
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+window_geometry
 suffix=""
 [ "$dpi" -eq 96 ] || suffix="-${dpi}dpi"
 shot() {
