@@ -47,7 +47,7 @@ void TDM::DataModuleCreate(const QString &programDir)
     IBDB->params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
                    << QStringLiteral("password=") + password;
     // A relative name is appended to the program directory as it stands; a
-    // full path (as the demo and Brastel write it) is taken as it is.
+    // full path (as an administrator may write it for Brastel) is taken as it is.
     IBDB->setDatabaseName(QDir::isAbsolutePath(file) ? file : programDir + file);
 }
 
