@@ -160,18 +160,27 @@ int main(int argc, char **argv)
     QVector<double> bare, brastel;
     // Phases of Brastel's start, each from the mark before.
     const char *const phases[][2] = {
-        {"qt", "process and Qt start"},         {"signin", "login plug-in and sign-in"},
-        {"window", "main window made"},         {"appearance", "database attach and appearance row"},
-        {"fetch", "catalogue fetch and parse"}, {"tree", "tree, icons and bar"},
+        {"qt", "process and Qt start"},
+        {"signin", "login plug-in and sign-in"},
+        {"window", "main window made"},
+        {"appearance", "database attach and appearance row"},
+        {"fetch", "waiting for the catalogue and its icons"},
+        {"tree", "tree, icons and bar"},
         {"shown", "show and first paint"},
     };
     QMap<QString, QVector<double>> phaseTimes;
+    QVector<double> packetAfterSignIn, iconsAfterSignIn; // on the fetching thread
     for (int i = 0; i < runs; ++i) {
         const QMap<QString, double> b = timeChild(bareArgs), s = timeChild(brastelArgs);
         if (b.isEmpty() || s.isEmpty())
             return 1;
         bare << b.value(QStringLiteral("shown"));
         brastel << s.value(QStringLiteral("shown"));
+        const double signedIn = s.value(QStringLiteral("signin"));
+        if (s.contains(QStringLiteral("packet")) && s.contains(QStringLiteral("icons"))) {
+            packetAfterSignIn << s.value(QStringLiteral("packet")) - signedIn;
+            iconsAfterSignIn << s.value(QStringLiteral("icons")) - signedIn;
+        }
         double before = 0;
         for (const auto &phase : phases) {
             const QString name = QString::fromLatin1(phase[0]);
@@ -188,6 +197,9 @@ int main(int argc, char **argv)
     std::printf("  Brastel:          %8.1f ms  (sample look, sign-in, catalogue, tree and bar)\n", s);
     for (const auto &phase : phases)
         std::printf("    %-48s %8.1f ms\n", phase[1], median(phaseTimes.value(QString::fromLatin1(phase[0]))));
+    std::printf("  on the fetching thread, from the end of the sign-in:\n");
+    std::printf("    %-48s %8.1f ms\n", "catalogue packet read", median(packetAfterSignIn));
+    std::printf("    %-48s %8.1f ms\n", "icons prepared", median(iconsAfterSignIn));
     std::printf("  ratio:            %8.2f\n", ratio);
     std::printf("RESULT start-up to main window|%.2f x a bare window (%.0f ms / %.0f ms)|at most 3 x|%s\n", ratio, s, b,
                 ratio > 0 && ratio <= 3 ? "yes" : "no");

@@ -14,7 +14,7 @@ TClientDataSet::~TClientDataSet()
         m_prefetched.wait(); // bounded by the connection's time-out
 }
 
-void TClientDataSet::prefetch()
+void TClientDataSet::prefetch(std::function<void(const TDataPacket &)> prepare)
 {
     if (!m_remoteServer || m_providerName.isEmpty() || m_prefetched.valid())
         return;
@@ -29,13 +29,21 @@ void TClientDataSet::prefetch()
     const QString url = connection->url(), caFile = connection->caFile(), provider = m_providerName;
     const int timeout = connection->timeout();
     const qint64 maxReply = connection->maxReplySize();
-    m_prefetched = std::async(std::launch::async, [=] {
+    m_prefetched = std::async(std::launch::async, [=, prepare = std::move(prepare)] {
         TSoapConnection own;
         own.setURL(url);
         own.setCaFile(caFile);
         own.setTimeout(timeout);
         own.setMaxReplySize(maxReply);
-        return own.fetchPacket(provider);
+        TDataPacket packet = own.fetchPacket(provider);
+        if (prepare) {
+            try {
+                prepare(packet);
+            } catch (...) {
+                // Preparation is a head start only; the caller does the work itself.
+            }
+        }
+        return packet;
     });
 }
 

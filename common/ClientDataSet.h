@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <future>
 
 class TSoapConnection;
@@ -34,8 +35,10 @@ public:
     // Puts the provider's request on the wire now, on a thread of its own,
     // so that other work can go on meanwhile; the next open() takes its
     // packet (or raises its error) instead of fetching again. Nothing
-    // happens without a remote server and provider.
-    void prefetch();
+    // happens without a remote server and provider. `prepare`, when given,
+    // runs on that thread with the packet before open() takes it: work that
+    // only reads the packet (an exception it throws is dropped).
+    void prefetch(std::function<void(const TDataPacket &)> prepare = {});
     void close();
     bool isActive() const { return m_active; }
 

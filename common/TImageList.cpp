@@ -11,6 +11,11 @@ TImageList::TImageList(int width, int height, QObject *parent)
 
 int TImageList::add(const QImage &image, const QColor &transparent)
 {
+    return addMasked(masked(image, transparent));
+}
+
+QImage TImageList::masked(const QImage &image, const QColor &transparent)
+{
     QImage img = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = transparent.rgb() & 0xFFFFFF;
     const int w = img.width(), h = img.height();
@@ -21,7 +26,12 @@ int TImageList::add(const QImage &image, const QColor &transparent)
                 line[x] = 0;
         }
     }
-    m_images.append(img);
+    return img;
+}
+
+int TImageList::addMasked(const QImage &maskedImage)
+{
+    m_images.append(maskedImage);
     return m_images.size() - 1;
 }
 

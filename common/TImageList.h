@@ -22,6 +22,10 @@ public:
     // Pixels of exactly the transparent colour become fully transparent.
     // Returns the index of the new entry.
     int add(const QImage &image, const QColor &transparent = QColor(255, 255, 255));
+    // add() in two steps, so that the pixel work may run on another thread:
+    // masked() is what add() stores, addMasked() stores it as it is.
+    static QImage masked(const QImage &image, const QColor &transparent = QColor(255, 255, 255));
+    int addMasked(const QImage &maskedImage);
     void clear();
 
     // Null image or icon for an index out of range.

@@ -20,9 +20,7 @@
 
 namespace {
 
-constexpr int IconSize = 24;
 constexpr int ButtonHeight = 55;
-const QColor Transparent(255, 255, 255);
 
 } // namespace
 
@@ -115,7 +113,7 @@ ModuleCatalogue::ModuleCatalogue(const Targets &targets, QObject *parent)
     if (m_t.defaultIcon.isNull()) {
         // Without a default icon every row still needs its own image entry.
         m_t.defaultIcon = QImage(IconSize, IconSize, QImage::Format_RGB32);
-        m_t.defaultIcon.fill(Transparent);
+        m_t.defaultIcon.fill(QColor(Transparent));
     }
 }
 
@@ -134,7 +132,7 @@ void ModuleCatalogue::StretchBitmap(const QImage &source, QImage &target, int wi
                                     : source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull()) {
         scaled = QImage(width, height, QImage::Format_RGB888);
-        scaled.fill(Transparent);
+        scaled.fill(QColor(Transparent));
     }
     target = scaled.convertToFormat(QImage::Format_RGB888);
 }
@@ -174,14 +172,13 @@ void ModuleCatalogue::BuildModuleTree(QTreeWidget *tree, const QString &rights)
     }
     StartupTrace::mark("fetch");
     m_t.barImages->clear();
+    m_defaultIcon.reset();
 
     for (ds->first(); !ds->eof(); ds->next()) {
         const TModuleInfo r = readRow(*ds);
-        const QImage icon = rowIcon(*ds, r);
-        const int barIndex = m_t.barImages->add(icon, Transparent);
-        QImage scaled;
-        StretchBitmap(icon, scaled, IconSize, IconSize);
-        const int treeIndex = m_t.treeImages->add(scaled, Transparent);
+        const CatalogueIcons::Icon icon = rowIcon(*ds, r);
+        const int barIndex = m_t.barImages->addMasked(icon.bar);
+        const int treeIndex = m_t.treeImages->addMasked(icon.tree);
 
         const int grants = granted.grants(r.id);
         if (r.type <= 1) {
@@ -224,20 +221,23 @@ void ModuleCatalogue::addNode(QTreeWidget *tree, const TModuleInfo &info, int im
     pass.index(info.id, node);
 }
 
-QImage ModuleCatalogue::rowIcon(const TClientDataSet &ds, const TModuleInfo &row) const
+CatalogueIcons::Icon ModuleCatalogue::rowIcon(const TClientDataSet &ds, const TModuleInfo &row)
 {
     const QByteArray ico = ds.asBytes(QStringLiteral("ico"));
-    if (ico.isEmpty())
-        return m_t.defaultIcon;
-    try {
-        return loadIcon(ico);
-    } catch (const Exception &e) {
+    if (ico.isEmpty()) {
+        if (!m_defaultIcon)
+            m_defaultIcon = CatalogueIcons::prepare(m_t.defaultIcon);
+        return *m_defaultIcon;
+    }
+    const CatalogueIcons::Icon *prepared = m_t.icons ? m_t.icons->find(ds.recNo() - 1, ico) : nullptr;
+    CatalogueIcons::Icon icon = prepared ? *prepared : CatalogueIcons::prepare(ico);
+    if (!icon.error.isEmpty())
         throw Exception(ErrorText::withCause(tr("The icon of catalogue row id %1 (\"%2\") cannot be shown. The rows "
                                                 "from here on are not shown; ask the administrator to correct the "
                                                 "catalogue.")
                                                  .arg(QString::number(row.id), row.cap),
-                                             e.message()));
-    }
+                                             icon.error));
+    return icon;
 }
 
 void ModuleCatalogue::addButton(const TModuleInfo &info, const QImage &glyph, int left, int width)

@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
+#include "CatalogueIcons.h"
 #include "TModuleInfo.h"
 
 class QTreeWidget;
@@ -31,10 +33,15 @@ public:
         QImage defaultIcon;                   // icoTemp, for rows without an icon
         QStringList *controlRights = nullptr; // filled here, never emptied
         QWidget *labelParent = nullptr;       // parent of the hidden measuring label
+        // Icons prepared ahead of the build; rows without one are decoded here.
+        const CatalogueIcons *icons = nullptr;
     };
     using ButtonHandler = std::function<void(TQuickButton *button)>;
     // Item data role of a node's image index in the tree's image list.
     static constexpr int ImageIndexRole = Qt::UserRole + 2;
+    // Size of the tree's icons, and the colour both image lists make transparent.
+    static constexpr int IconSize = 24;
+    static constexpr QRgb Transparent = 0xFFFFFFFF;
 
     explicit ModuleCatalogue(const Targets &targets, QObject *parent = nullptr);
 
@@ -65,10 +72,11 @@ private:
     class BuildPass;
     void addButton(const TModuleInfo &info, const QImage &glyph, int left, int width);
     void addNode(QTreeWidget *tree, const TModuleInfo &info, int imageIndex, BuildPass &pass);
-    QImage rowIcon(const TClientDataSet &ds, const TModuleInfo &row) const;
+    CatalogueIcons::Icon rowIcon(const TClientDataSet &ds, const TModuleInfo &row);
 
     Targets m_t;
     ButtonHandler m_buttonHandler;
     std::deque<TModuleInfo> m_records;
     int m_buttonCount = 0;
+    std::optional<CatalogueIcons::Icon> m_defaultIcon; // prepared once per build
 };

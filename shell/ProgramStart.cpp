@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "CatalogueIcons.h"
 #include "ClientDataSet.h"
 #include "ErrorGuard.h"
 #include "LoginPlugin.h"
@@ -28,7 +29,13 @@ TmainForm *ProgramStart::signIn()
     // The catalogue request goes on the wire now, to the address the
     // sign-in settled on, and is read while the main window is made and the
     // appearance row applied; the tree build takes its packet (or its
-    // error) in its usual place.
-    m_dm->cdsMdChientSel->prefetch();
+    // error) in its usual place. The icons are decoded on the same thread.
+    auto icons = std::make_shared<CatalogueIcons>();
+    m_dm->catalogueIcons = icons;
+    m_dm->cdsMdChientSel->prefetch([icons](const TDataPacket &packet) {
+        StartupTrace::mark("packet");
+        icons->prepareAll(packet);
+        StartupTrace::mark("icons");
+    });
     return new TmainForm(m_dm, m_user);
 }

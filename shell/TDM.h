@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <future>
+#include <memory>
 
+class CatalogueIcons;
 class TClientDataSet;
 class THTTPRIO;
 class TIBDatabase;
@@ -42,6 +44,9 @@ public:
     TIBDatabase *IBDB;
     TIBTransaction *IBTran;
     TIBQuery *IBQinfo; // "Select * from  client_info"
+    // Icons of the catalogue prepared with its prefetch; the tree build
+    // takes them and lets them go.
+    std::shared_ptr<CatalogueIcons> catalogueIcons;
 
     // Values kept for the life of the program.
     const QString &programDir() const { return m_programDir; }

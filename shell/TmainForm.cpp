@@ -139,6 +139,8 @@ void TmainForm::BuildModuleTree()
     t.defaultIcon = ui->icoTemp->picture();
     t.controlRights = &m_controlRights;
     t.labelParent = this;
+    const std::shared_ptr<CatalogueIcons> icons = std::move(m_dm->catalogueIcons);
+    t.icons = icons.get();
     m_catalogue = new ModuleCatalogue(t, this);
     m_catalogue->setButtonHandler([this](TQuickButton *button) { QuickButtonClick(button); });
     m_catalogue->BuildModuleTree(tvLeftNav(), m_user.rights());

@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <stdexcept>
+
 // A connection and a dataset on one of its providers, as the shell wires them.
 struct RemoteDataSet
 {
@@ -269,6 +272,18 @@ private slots:
         const int rows = remote.cds.recordCount();
         remote.cds.close();
         remote.cds.prefetch();
+        remote.cds.open();
+        QCOMPARE(remote.cds.recordCount(), rows);
+
+        // The preparing step sees the packet before open() takes it; its
+        // exception costs nothing but the head start.
+        remote.cds.close();
+        std::atomic<int> preparedRows{-1};
+        remote.cds.prefetch([&](const TDataPacket &packet) { preparedRows = packet.rowCount(); });
+        remote.cds.open();
+        QCOMPARE(preparedRows.load(), rows);
+        remote.cds.close();
+        remote.cds.prefetch([](const TDataPacket &) { throw std::runtime_error("preparation failed"); });
         remote.cds.open();
         QCOMPARE(remote.cds.recordCount(), rows);
 

@@ -1,5 +1,7 @@
 #include "CatalogueFixture.h"
+#include "CatalogueIcons.h"
 #include "ClientDataSet.h"
+#include "DataPacket.h"
 #include "Exception.h"
 #include "ModuleCatalogue.h"
 #include "SoapConnection.h"
@@ -22,9 +24,12 @@ namespace {
 // The widgets and lists of the main window that a build fills.
 struct Build
 {
-    explicit Build(const QVector<Row> &rows, const QImage &defaultIcon = QImage())
+    // prepared: the icons are prepared beforehand, as the start-up does on
+    // the thread that fetched the catalogue.
+    explicit Build(const QVector<Row> &rows, const QImage &defaultIcon = QImage(), bool prepared = false)
     {
-        dataSet.loadFromDataPacket(CatalogueFixture::packet(rows));
+        const QByteArray packet = CatalogueFixture::packet(rows);
+        dataSet.loadFromDataPacket(packet);
         ModuleCatalogue::Targets t;
         t.dataSet = &dataSet;
         t.toolBar = &toolBar;
@@ -33,6 +38,10 @@ struct Build
         t.defaultIcon = defaultIcon;
         t.controlRights = &controlRights;
         t.labelParent = &window;
+        if (prepared) {
+            icons.prepareAll(TDataPacket::parse(packet));
+            t.icons = &icons;
+        }
         catalogue = std::make_unique<ModuleCatalogue>(t, nullptr);
     }
     // The error text, empty when the build went through.
@@ -57,6 +66,7 @@ struct Build
     TImageList treeImages{24, 24};
     TImageList barImages{24, 24};
     QStringList controlRights;
+    CatalogueIcons icons;
     std::unique_ptr<ModuleCatalogue> catalogue;
 };
 
@@ -127,6 +137,9 @@ private slots:
     void icons();
     void failuresKeepWhatWasBuilt_data();
     void failuresKeepWhatWasBuilt();
+    void preparedIconsBuildTheSame_data();
+    void preparedIconsBuildTheSame();
+    void preparedIconsMatchRowAndValue();
     void unreachableCatalogue();
     void fastMatchingEqualsRuleByRule();
 };
@@ -350,6 +363,80 @@ void TestModuleCatalogue::failuresKeepWhatWasBuilt()
     // The clean-up ran: the tree paints again and the label is gone.
     QVERIFY(b.tree.updatesEnabled());
     QVERIFY(b.window.findChildren<QObject *>().isEmpty());
+}
+
+void TestModuleCatalogue::preparedIconsBuildTheSame_data()
+{
+    QTest::addColumn<QVector<Row>>("rows");
+    QTest::addColumn<QString>("rights");
+
+    QImage stripes(48, 48, QImage::Format_RGB888);
+    for (int x = 0; x < 48; ++x)
+        for (int y = 0; y < 48; ++y)
+            stripes.setPixelColor(x, y, x % 2 ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    QTest::newRow("icons of every kind")
+        << QVector<Row>{{1, "Null icon", "", 0, 0, 1},
+                        {2, "Striped", "M.dll", 0, 1, 1, CatalogueFixture::bmpOf(stripes)},
+                        {3, "White", "", 0, 3, 0, CatalogueFixture::bitmap(24, 24, Qt::white)},
+                        {4, "Header", "", 0, 1, 1,
+                         CatalogueFixture::withGraphicHeader(CatalogueFixture::bitmap(16, 16, Qt::red))},
+                        {5, "Control", "BtnNew", 4, 2, 0, CatalogueFixture::bitmap(24, 24, Qt::blue)}}
+        << "xx1,xx2,xx3,xx4,xx5";
+    QTest::newRow("an icon that is no bitmap")
+        << QVector<Row>{{1, "Top", "", 0, 0},
+                        {2, "Bad", "", 0, 3, 0, QByteArray("GIF89a not a bitmap")},
+                        {3, "After", "", 0, 0}}
+        << "xx1,xx3";
+    QTest::newRow("an icon over the cap")
+        << QVector<Row>{{1, "Top", "", 0, 0}, {2, "Huge", "", 0, 3, 0, CatalogueFixture::bitmap(1100, 2, Qt::red)}}
+        << "xx1";
+}
+
+// Icons prepared on another thread give exactly what the build makes
+// itself: images, tree, buttons and the error of a broken icon.
+void TestModuleCatalogue::preparedIconsBuildTheSame()
+{
+    QFETCH(QVector<Row>, rows);
+    QFETCH(QString, rights);
+    QImage icoTemp(24, 24, QImage::Format_RGB888);
+    icoTemp.fill(QColor(0, 128, 0));
+
+    Build here(rows, icoTemp), prepared(rows, icoTemp, true);
+    QCOMPARE(prepared.run(rights), here.run(rights));
+    QCOMPARE(shapeOf(prepared.tree), shapeOf(here.tree));
+    QCOMPARE(buttonsOf(prepared), buttonsOf(here));
+    QCOMPARE(prepared.controlRights, here.controlRights);
+    QCOMPARE(prepared.treeImages.count(), here.treeImages.count());
+    QCOMPARE(prepared.barImages.count(), here.barImages.count());
+    for (int i = 0; i < here.treeImages.count(); ++i) {
+        QCOMPARE(prepared.treeImages.image(i), here.treeImages.image(i));
+        QCOMPARE(prepared.barImages.image(i), here.barImages.image(i));
+    }
+}
+
+// A prepared icon is used only for the row and the value it was made from.
+void TestModuleCatalogue::preparedIconsMatchRowAndValue()
+{
+    const QByteArray red = CatalogueFixture::bitmap(24, 24, Qt::red);
+    const QByteArray blue = CatalogueFixture::bitmap(24, 24, Qt::blue);
+    CatalogueIcons icons;
+    icons.prepareAll(TDataPacket::parse(CatalogueFixture::packet(
+        {{1, "Red", "", 0, 0, 0, red}, {2, "None", "", 0, 0}, {3, "Blue", "", 0, 0, 0, blue}})));
+    const CatalogueIcons::Icon *first = icons.find(0, red);
+    QVERIFY(first);
+    QCOMPARE(first->bar.pixelColor(3, 3), QColor(Qt::red));
+    QVERIFY(first->error.isEmpty());
+    QVERIFY(icons.find(2, blue));
+    QVERIFY(!icons.find(0, blue)); // another value on that row
+    QVERIFY(!icons.find(1, red));  // a row without an icon
+    QVERIFY(!icons.find(3, red));  // beyond the packet
+    QVERIFY(!icons.find(-1, red));
+
+    CatalogueIcons noIconField;
+    noIconField.prepareAll(
+        TDataPacket::parse("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"id\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+                           "<ROWDATA><ROW id=\"1\"/></ROWDATA></DATAPACKET>"));
+    QVERIFY(!noIconField.find(0, red));
 }
 
 void TestModuleCatalogue::unreachableCatalogue()
