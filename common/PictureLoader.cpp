@@ -1,5 +1,6 @@
 #include "PictureLoader.h"
 
+#include "BmpDecoder.h"
 #include "Exception.h"
 #include "PictureHeader.h"
 
@@ -75,6 +76,12 @@ bool tryBmp(const QByteArray &bytes, QImage *image, int cap)
                             .arg(header.size.width())
                             .arg(header.size.height())
                             .arg(header.dataBytes));
+    QImage plain;
+    if (BmpDecoder::decodeRgb24(bytes, &plain)) {
+        if (image)
+            *image = plain;
+        return true;
+    }
     return readAs(bytes, "bmp", image, cap);
 }
 

@@ -1,10 +1,14 @@
+#include "BmpDecoder.h"
 #include "Exception.h"
 #include "PictureLoader.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageReader>
 
 // Database pictures, catalogue icons and icon files: whatever the bytes
-// declare, a decoded picture stays within the cap.
+// declare, a decoded picture stays within the cap, and a bitmap decoded
+// without Qt's reader is exactly what Qt's reader makes of it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static int argc = 1;
@@ -28,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (PictureLoader::tryBmp(bytes, &icon, PictureLoader::IconCap) && icon.width() > PictureLoader::IconCap)
             __builtin_trap();
     } catch (const Exception &) {
+    }
+    QImage plain;
+    if (BmpDecoder::decodeRgb24(bytes, &plain)) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "bmp");
+        reader.setDecideFormatFromContent(false);
+        if (reader.read() != plain)
+            __builtin_trap();
     }
     try {
         const QIcon icon = PictureLoader::loadIcon(bytes, 256);

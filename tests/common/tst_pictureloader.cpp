@@ -1,7 +1,9 @@
+#include "BmpDecoder.h"
 #include "Exception.h"
 #include "PictureLoader.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QtTest>
@@ -16,6 +18,8 @@ private slots:
     void hostileRefusedBeforeDecoding_data();
     void hostileRefusedBeforeDecoding();
     void honestRleLoads();
+    void plainBitmapsAsQtReadsThem_data();
+    void plainBitmapsAsQtReadsThem();
 
 private:
     static QByteArray encode(const char *format, const QSize &size = QSize(30, 20));
@@ -92,6 +96,30 @@ QByteArray iconDeclaring(qint32 width, qint32 height)
     putLe(b, 34, 1, 2);
     putLe(b, 36, 32, 2);
     return b;
+}
+
+// Rows of 24-bit pixels in a pattern that tells rows, columns and channels
+// apart, each row padded to 4 bytes with a byte that is no colour.
+QByteArray rgb24Rows(int width, int height)
+{
+    QByteArray data;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            data += char(x * 7 + y) + QByteArray(1, char(y * 13 + 1)) + QByteArray(1, char(200 - x - y));
+        while (data.size() % 4 != 0)
+            data += char(0xAB);
+    }
+    return data;
+}
+
+QImage readByQt(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setDecideFormatFromContent(false);
+    return reader.read();
 }
 
 } // namespace
@@ -198,6 +226,59 @@ void TestPictureLoader::honestRleLoads()
     const QImage img = PictureLoader::load(bitmap(300, 300, 8, 1, rleRows(300, 300)));
     QCOMPARE(img.size(), QSize(300, 300));
     QCOMPARE(qGray(img.pixel(299, 150)), 200);
+}
+
+// The bitmaps read without Qt's reader come out exactly as Qt reads them;
+// every other layout is left to Qt.
+void TestPictureLoader::plainBitmapsAsQtReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plain");
+
+    for (const QSize &size : {QSize(1, 1), QSize(2, 3), QSize(3, 2), QSize(5, 7), QSize(24, 24), QSize(33, 4)}) {
+        const QByteArray rows = rgb24Rows(size.width(), size.height());
+        const QString name = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(name + " bottom-up")) << bitmap(size.width(), size.height(), 24, 0, rows) << true;
+        QTest::newRow(qPrintable(name + " top-down")) << bitmap(size.width(), -size.height(), 24, 0, rows) << true;
+    }
+    // Pixel data after a gap, as the file header's offset says.
+    QByteArray gap = bitmap(5, 3, 24, 0, QByteArray(16, '\x11') + rgb24Rows(5, 3));
+    putLe(gap, 10, 14 + 40 + 16, 4);
+    QTest::newRow("pixels after a gap") << gap << true;
+    QTest::newRow("written by Qt") << encode("bmp") << true;
+    QTest::newRow("trailing bytes") << bitmap(4, 4, 24, 0, rgb24Rows(4, 4) + "tail") << true;
+
+    QTest::newRow("8 bits, palette") << bitmap(4, 4, 8, 0, QByteArray(16, '\x40')) << false;
+    QTest::newRow("32 bits") << bitmap(4, 4, 32, 0, QByteArray(64, '\x40')) << false;
+    QTest::newRow("24 bits, bit fields") << bitmap(4, 4, 24, 3, rgb24Rows(4, 4)) << false;
+    QTest::newRow("RLE8") << bitmap(4, 4, 8, 1, rleRows(4, 4)) << false;
+    QByteArray short24 = bitmap(4, 4, 24, 0, rgb24Rows(4, 4));
+    short24.chop(1);
+    QTest::newRow("pixels cut short") << short24 << false;
+    QByteArray inside = bitmap(4, 4, 24, 0, rgb24Rows(4, 4));
+    putLe(inside, 10, 20, 4);
+    QTest::newRow("offset inside the header") << inside << false;
+    QByteArray planes = bitmap(4, 4, 24, 0, rgb24Rows(4, 4));
+    putLe(planes, 26, 2, 2);
+    QTest::newRow("two planes") << planes << false;
+}
+
+void TestPictureLoader::plainBitmapsAsQtReadsThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plain);
+
+    QImage decoded;
+    QCOMPARE(BmpDecoder::decodeRgb24(bytes, &decoded), plain);
+    if (!plain) {
+        QVERIFY(decoded.isNull());
+        return;
+    }
+    const QImage qt = readByQt(bytes);
+    QVERIFY(!qt.isNull());
+    QCOMPARE(decoded.format(), qt.format());
+    QCOMPARE(decoded, qt);
+    QCOMPARE(PictureLoader::load(bytes), qt);
 }
 
 QTEST_MAIN(TestPictureLoader)
