@@ -24,6 +24,20 @@ constexpr std::array<signed char, 128> makeTable()
 }
 constexpr std::array<signed char, 128> Table = makeTable();
 
+// The value of an alphabet character at each place of a group, shifted into
+// place; anything else (padding, whitespace, a stray character, a code past
+// the table) sets the top byte, so one test after or-ing four entries finds it.
+constexpr quint32 NotData = 0xFF000000;
+constexpr std::array<quint32, 256> makePlaced(int shift)
+{
+    std::array<quint32, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = c < 128 && Table[c] >= 0 ? quint32(Table[c]) << shift : NotData;
+    return t;
+}
+constexpr std::array<quint32, 256> Placed0 = makePlaced(18), Placed1 = makePlaced(12), Placed2 = makePlaced(6),
+                                   Placed3 = makePlaced(0);
+
 inline unsigned code(QChar c)
 {
     return c.unicode();
@@ -52,12 +66,11 @@ bool Base64Decoder::feedChars(const Char *text, int size, QByteArray *out)
             for (; i + 4 <= size; i += 4) {
                 const unsigned c0 = code(text[i]), c1 = code(text[i + 1]), c2 = code(text[i + 2]),
                                c3 = code(text[i + 3]);
-                if ((c0 | c1 | c2 | c3) >= 128)
+                if (sizeof(Char) > 1 && (c0 | c1 | c2 | c3) >= 256)
                     break;
-                const signed char v0 = Table[c0], v1 = Table[c1], v2 = Table[c2], v3 = Table[c3];
-                if ((v0 | v1 | v2 | v3) < 0)
+                const quint32 group = Placed0[c0] | Placed1[c1] | Placed2[c2] | Placed3[c3];
+                if (group & NotData)
                     break; // padding, whitespace or a stray character: one at a time below
-                const quint32 group = quint32(v0) << 18 | quint32(v1) << 12 | quint32(v2) << 6 | quint32(v3);
                 dst[0] = char(group >> 16);
                 dst[1] = char(group >> 8);
                 dst[2] = char(group);

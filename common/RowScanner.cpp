@@ -2,6 +2,10 @@
 
 #include <QTextCodec>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline bool isSpace(char c)
@@ -23,6 +27,37 @@ inline bool isNameChar(char c)
 inline bool isReserved(const char *name, int size)
 {
     return size >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
+}
+
+// Whether a byte of an attribute value needs a look: a quote, '<', '&', a
+// control character or a byte of a multi-byte UTF-8 sequence.
+inline bool needsLook(uchar c)
+{
+    return c == '"' || c == '\'' || c == '<' || c == '&' || c < 0x20 || c >= 0x80;
+}
+
+// The first byte from p on that needs a look, or end. Values are mostly
+// Base64 text of BLOBs, so whole blocks of 16 bytes are tested at once.
+const char *skipPlain(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\''), less = _mm_set1_epi8('<'),
+                  amp = _mm_set1_epi8('&'), space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Signed: bytes from 0x80 on are negative, so one test takes controls and non-ASCII.
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, quote)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, apostrophe),
+                                                      _mm_or_si128(_mm_cmpeq_epi8(v, less), _mm_cmpeq_epi8(v, amp))));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !needsLook(uchar(*p)))
+        ++p;
+    return p;
 }
 
 inline bool isXmlChar(uint c)
@@ -149,6 +184,7 @@ RowScanner::Result RowScanner::scan(const char *begin, const char *end, int *siz
         a.value = p;
         bool plain = true;
         for (;; ++p) {
+            p = skipPlain(p, end);
             if (p == end)
                 return Result::NeedMore;
             const uchar c = uchar(*p);

@@ -281,6 +281,19 @@ private slots:
             << QByteArray("<ROW id=\"1\" cap=\"a\t><ROW id='2'/>\"/>") << "id" << refused;
         QTest::newRow("'>' in a value the scanner hands on")
             << QByteArray("<ROW id=\"1\" cap=\"a\t>b\"/><ROW id=\"8\"/>") << "id" << QVariant(qint64(8));
+        // Long values are tested 16 bytes at a time: what needs a look is
+        // found in any place of a block, and at the end of the bytes given.
+        const QByteArray block = "0123456789abcdef";
+        QTest::newRow("long value, references and UTF-8 past a block")
+            << QByteArray("<ROW id=\"1\" cap=\"" + block + "x&amp;" + block + "邮'" + block + block + "\"/>") << "cap"
+            << QVariant(QString::fromUtf8(block + "x&" + block + "邮'" + block + block));
+        QTest::newRow("long value, tab past a block")
+            << QByteArray("<ROW id=\"1\" cap='" + block + block + "abc\t\"" + block + "'/>") << "cap"
+            << QVariant(QString(block + block + "abc \"" + block));
+        QTest::newRow("long value, '<' past a block")
+            << QByteArray("<ROW id=\"1\" cap=\"" + block + block + "abcdefg<" + block + "\"/>") << "cap" << refused;
+        QTest::newRow("long BLOB") << QByteArray("<ROW id=\"1\" ico=\"" + QByteArray(300, '\x5a').toBase64() + "\"/>")
+                                   << "ico" << QVariant(QByteArray(300, '\x5a'));
         QTest::newRow("not a field") << QByteArray("<ROW id=\"1\" nope=\"1\"/>") << "id" << refused;
         QTest::newRow("bad integer") << QByteArray("<ROW id=\"1x\"/>") << "id" << refused;
     }
@@ -471,6 +484,7 @@ private slots:
         QTest::newRow("bad char") << "QU*D" << false;
         QTest::newRow("data after pad") << "QQ==QUJD" << false;
         QTest::newRow("non-latin") << QString::fromUtf8("QUJ邮") << false;
+        QTest::newRow("Latin-1 letter") << QString::fromLatin1("QUJ\xe9") << false;
     }
 
     void base64FromText()
@@ -507,8 +521,10 @@ private slots:
                 QCOMPARE(b, bytes);
             }
         }
-        Base64Decoder spent;
+        Base64Decoder high;
         QByteArray out;
+        QVERIFY(!high.feed("QUJDQUJ\xe9", 8, &out)); // a byte past ASCII in a group
+        Base64Decoder spent;
         QVERIFY(!spent.feed("QUJD*", 5, &out));
         QVERIFY(!spent.feed("QUJD", 4, &out)); // invalid for good
     }
