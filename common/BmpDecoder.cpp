@@ -25,7 +25,8 @@ bool decodeRgb24(const QByteArray &bytes, QImage *image)
         return false;
     const bool topDown = signedHeight < 0;
     const qint64 height = qAbs(signedHeight);
-    if (width <= 0 || height <= 0 || width > INT_MAX / 4 || height > INT_MAX || offBits < FileHeaderSize + InfoHeaderSize)
+    if (width <= 0 || height <= 0 || width > INT_MAX / 4 || height > INT_MAX
+        || offBits < FileHeaderSize + InfoHeaderSize)
         return false;
     // Rows of 3 bytes a pixel, each padded to 4 bytes; all in 64 bits.
     const qint64 stride = (width * 3 + 3) / 4 * 4;
