@@ -71,6 +71,7 @@ void TSoapConnection::getRecordsInto(const QString &providerName, const Params &
     request.caFile = m_caFile;
     request.timeoutMs = m_timeoutMs;
     request.maxReplySize = m_maxReplySize;
+    request.cancel = m_cancel;
     SoapReplyReader reader(sink);
     SoapTransfer::run(request, reader);
     if (!reader.hasResult())

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 // Client of the application server's data-access service (IAppServerSOAP)
@@ -57,6 +58,10 @@ public:
     qint64 maxReplySize() const { return m_maxReplySize; }
     void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes > 0 ? bytes : DefaultMaxReplySize; }
 
+    // A flag that ends a running call soon after it turns true (the call
+    // then throws); the flag must outlive the calls. Null: no cancel.
+    void setCancelFlag(const std::atomic<bool> *flag) { m_cancel = flag; }
+
     // AS_GetRecords of a provider, all records: the data packet (XML).
     // Params are provider parameters (name, value), empty for the catalogue.
     QByteArray getRecords(const QString &providerName, const Params &params = Params());
@@ -77,4 +82,5 @@ private:
     int m_timeoutMs = 60000;
     qint64 m_maxReplySize = DefaultMaxReplySize;
     bool m_connected = false;
+    const std::atomic<bool> *m_cancel = nullptr;
 };

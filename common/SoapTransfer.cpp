@@ -20,7 +20,7 @@ namespace {
 struct Outcome
 {
     QString failure; // set: raise it as it is
-    bool timedOut = false, tooLarge = false, gotStatus = false;
+    bool timedOut = false, tooLarge = false, gotStatus = false, cancelled = false;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorString;
     int status = 0;
@@ -28,6 +28,7 @@ struct Outcome
 };
 
 constexpr qint64 ChunkSize = qint64(256) * 1024;
+constexpr int CancelPollMs = 50;
 
 void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &out)
 {
@@ -82,10 +83,26 @@ void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &
         stop();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The caller's cancel is looked at a few times a second.
+    QTimer cancelWatch;
+    if (r.cancel) {
+        cancelWatch.setInterval(CancelPollMs);
+        QObject::connect(&cancelWatch, &QTimer::timeout, [&] {
+            if (r.cancel->load()) {
+                out.cancelled = true;
+                stop();
+            }
+        });
+        cancelWatch.start();
+    }
     silence.start();
-    if (!reply->isFinished())
+    if (r.cancel && r.cancel->load())
+        out.cancelled = true;
+    else if (!reply->isFinished())
         loop.exec();
-    if (out.failure.isEmpty() && !out.tooLarge && !out.timedOut)
+    if (out.cancelled)
+        reply->abort();
+    if (out.failure.isEmpty() && !out.tooLarge && !out.timedOut && !out.cancelled)
         read(); // what came with the end
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -97,7 +114,7 @@ void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &
     delete reply;
     // A refused handshake, or a TLS server hanging up on plain HTTP: no
     // HTTP status then.
-    if (out.failure.isEmpty() && !out.tooLarge && !out.timedOut && !out.gotStatus) {
+    if (out.failure.isEmpty() && !out.tooLarge && !out.timedOut && !out.cancelled && !out.gotStatus) {
         try {
             tls.raiseIfFailed(r.url, out.error, out.errorString);
         } catch (const Exception &e) {
@@ -123,6 +140,8 @@ void SoapTransfer::run(const Request &request, SoapReplyReader &reader)
     thread->wait();
     if (!setupFailure.isEmpty())
         throw Exception(setupFailure);
+    if (out.cancelled)
+        throw Cancelled(tr("The request to the application server at %1 was cancelled.").arg(request.url));
     if (!out.failure.isEmpty())
         throw Exception(out.failure);
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Exception.h"
+
 #include <QCoreApplication>
 #include <QString>
+
+#include <atomic>
 
 class SoapReplyReader;
 
@@ -28,6 +32,15 @@ public:
         QString caFile;        // extra trusted certificates (PEM); empty: the system's alone
         int timeoutMs = 60000; // longest silence of the server
         qint64 maxReplySize = 0;
+        // Set: the transfer ends soon after the flag turns true and run()
+        // throws SoapTransfer::Cancelled. It must outlive run().
+        const std::atomic<bool> *cancel = nullptr;
+    };
+    // What run() throws after a cancel.
+    class Cancelled : public Exception
+    {
+    public:
+        using Exception::Exception;
     };
 
     static void run(const Request &request, SoapReplyReader &reader);

@@ -525,6 +525,10 @@
         <source>The application server at %1 answered with a fault (%2) without a message</source>
         <translation>应用服务器 %1 返回了错误（%2），但没有错误信息</translation>
     </message>
+    <message>
+        <source>The request to the application server at %1 was cancelled.</source>
+        <translation>对应用服务器 %1 的请求已取消</translation>
+    </message>
 </context>
 <context>
     <name>TClientDataSet</name>

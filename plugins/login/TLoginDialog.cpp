@@ -10,6 +10,16 @@
 #include "ui_TLoginDialog.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <future>
+
+namespace {
+// How often the window looks whether the sign-in has ended.
+constexpr int WaitPollMs = 20;
+} // namespace
 
 TLoginDialog::TLoginDialog(TSoapConnection *connection, QWidget *parent, const QString &programDir)
     : QDialog(parent)
@@ -111,27 +121,83 @@ void TLoginDialog::updateWarning()
 
 void TLoginDialog::btnLoginClick()
 {
-    showMessage(QStringLiteral("正在登录…"));
-    ui->btnLogin->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    repaint();
-    try {
-        m_record = SignInClient::signIn(m_connection, ui->txtName->text(), ui->txtPwd->text());
-        QApplication::restoreOverrideCursor();
-        accept();
+    if (m_signingIn)
         return;
+    showMessage(QStringLiteral("正在登录…"));
+    const QList<QWidget *> inputs{ui->btnLogin, ui->btnSet, ui->txtName, ui->txtPwd};
+    for (QWidget *w : inputs)
+        w->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool signedIn = false;
+    try {
+        m_record = signInWaiting(ui->txtName->text(), ui->txtPwd->text());
+        signedIn = true;
     } catch (const std::exception &e) {
-        showMessage(Exception::messageOf(e));
+        if (!m_closeWhenDone)
+            showMessage(Exception::messageOf(e));
     }
     QApplication::restoreOverrideCursor();
-    ui->btnLogin->setEnabled(true);
+    for (QWidget *w : inputs)
+        w->setEnabled(true);
+    if (m_closeWhenDone) {
+        m_record = SignInRecord(); // cancelled: nobody signed in, whatever the server said
+        QDialog::reject();
+        return;
+    }
+    if (signedIn) {
+        accept();
+        return;
+    }
     ui->txtPwd->selectAll();
     ui->txtPwd->setFocus();
+}
+
+SignInRecord TLoginDialog::signInWaiting(const QString &user, const QString &password)
+{
+    if (!m_connection)
+        return SignInClient::signIn(nullptr, user, password); // raises the missing connection
+    // The request runs on a connection of its own, with this one's settings.
+    const QString url = m_connection->url(), caFile = m_connection->caFile();
+    const int timeout = m_connection->timeout();
+    const qint64 maxReply = m_connection->maxReplySize();
+    m_cancel = false;
+    m_signingIn = true;
+    auto work = std::async(std::launch::async, [=] {
+        TSoapConnection own;
+        own.setURL(url);
+        own.setCaFile(caFile);
+        own.setTimeout(timeout);
+        own.setMaxReplySize(maxReply);
+        own.setCancelFlag(&m_cancel);
+        return SignInClient::signIn(&own, user, password);
+    });
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (work.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            loop.quit();
+    });
+    poll.start(WaitPollMs);
+    loop.exec();
+    m_signingIn = false;
+    SignInRecord record = work.get(); // the sign-in's exception, if any
+    m_connection->open();             // in use, as after a sign-in on it
+    return record;
 }
 
 void TLoginDialog::btnCloseClick()
 {
     reject();
+}
+
+void TLoginDialog::reject()
+{
+    if (m_signingIn) {
+        m_closeWhenDone = true;
+        m_cancel = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void TLoginDialog::btnSetClick()

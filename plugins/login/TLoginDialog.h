@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <atomic>
 #include <memory>
 
 class LoginLook;
@@ -22,7 +23,8 @@ class TLoginDialog;
 // shown in the window, whole (the window grows), and the user may try again;
 // closing it declines. "设置" changes the server's address in Config.ini of
 // programDir (default: the running program's directory). A plain "http://"
-// address off this machine is warned about.
+// address off this machine is warned about. The window keeps painting while
+// it waits for the server, and closing it then cancels the sign-in.
 class TLoginDialog : public QDialog
 {
     Q_OBJECT
@@ -41,12 +43,21 @@ public:
     // when LOGIN_INFO can be read).
     void applyLook(const LoginLook &look);
 
+    // True while a sign-in waits for the server.
+    bool signingIn() const { return m_signingIn; }
+
 public slots:
     void btnLoginClick();
     void btnCloseClick();
     void btnSetClick();
+    // While a sign-in waits, closing (the close button, Esc, the window's
+    // close, a termination signal) cancels it; the window closes once the
+    // request has ended, within a fraction of a second.
+    void reject() override;
 
 private:
+    // Signs in on another thread while this one keeps the window painting.
+    SignInRecord signInWaiting(const QString &user, const QString &password);
     // The design without messages: what layoutMessages() starts from.
     void captureLayout();
     void layoutMessages();
@@ -58,6 +69,9 @@ private:
     SignInRecord m_record;
     QString m_message;
     QString m_warning;
+    bool m_signingIn = false;
+    bool m_closeWhenDone = false;
+    std::atomic<bool> m_cancel{false};
 
     QSize m_baseSize;
     QRect m_band;                            // where the message lies in the design

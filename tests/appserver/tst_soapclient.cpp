@@ -7,6 +7,7 @@
 #include "PictureLoader.h"
 #include "ServerProcess.h"
 #include "SoapConnection.h"
+#include "SoapTransfer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 // A connection and a dataset on one of its providers, as the shell wires them.
 struct RemoteDataSet
@@ -300,6 +303,35 @@ private slots:
         auto owner = std::make_unique<RemoteDataSet>(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
         owner->cds.prefetch();
         owner.reset();
+    }
+
+    // A cancel flag ends a call to a silent server at once, with its own
+    // exception, long before the time-out.
+    void cancelEndsAWaitingCall()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TSoapConnection conn;
+        conn.setURL(QString("http://127.0.0.1:%1/soap").arg(silent.serverPort()));
+        conn.setTimeout(60000);
+        std::atomic<bool> cancel{false};
+        conn.setCancelFlag(&cancel);
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancel = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        bool cancelled = false;
+        try {
+            conn.getRecords("prvMdChientSel");
+        } catch (const SoapTransfer::Cancelled &e) {
+            cancelled = e.message().contains("cancelled");
+        } catch (const std::exception &) {
+        }
+        canceller.join();
+        QVERIFY(cancelled);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void killedServerIsReportedUnreachable()

@@ -6,10 +6,12 @@
 #include "TServerSettingsDialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +34,8 @@ private slots:
     void addressIsChecked_data();
     void addressIsChecked();
     void settingsChangeOnlyTheAddressAndTheNextSignInUsesIt();
+    void silentServerLeavesTheWindowLiveAndClosable_data();
+    void silentServerLeavesTheWindowLiveAndClosable();
 };
 
 void TestLoginDialog::initTestCase()
@@ -226,6 +230,65 @@ void TestLoginDialog::settingsChangeOnlyTheAddressAndTheNextSignInUsesIt()
     QTest::mouseClick(login, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.record().text1(), QString("demo"));
+}
+
+void TestLoginDialog::silentServerLeavesTheWindowLiveAndClosable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close button") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("window closed (as on a termination signal)") << "close";
+}
+
+// A server that takes the connection and never answers: the window keeps
+// painting while it waits, and closing it cancels the sign-in at once
+// instead of after the 60 s time-out.
+void TestLoginDialog::silentServerLeavesTheWindowLiveAndClosable()
+{
+    QFETCH(QString, how);
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    TSoapConnection connection;
+    connection.setURL(dataAccess(QString("http://127.0.0.1:%1").arg(silent.serverPort())));
+    TLoginDialog dialog(&connection, nullptr, dir.path());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.findChild<QLineEdit *>("txtName")->setText("demo");
+    dialog.findChild<QLineEdit *>("txtPwd")->setText("demo");
+
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    bool waiting = false, inputsOff = false;
+    QString shown;
+    QTimer::singleShot(400, &dialog, [&] {
+        waiting = dialog.signingIn();
+        inputsOff = !dialog.findChild<QPushButton *>("btnLogin")->isEnabled()
+                    && !dialog.findChild<QPushButton *>("btnSet")->isEnabled();
+        shown = dialog.message();
+        if (how == "button")
+            QTest::mouseClick(dialog.findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+        else if (how == "escape")
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btnLogin"), Qt::LeftButton);
+    const qint64 waited = clock.elapsed();
+
+    QVERIFY(waiting);
+    QVERIFY(inputsOff);
+    QCOMPARE(shown, QString::fromUtf8("正在登录…"));
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // events went on during the wait
+    QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.signingIn());
+    QVERIFY(!dialog.record().signedIn());
 }
 
 QTEST_MAIN(TestLoginDialog)
