@@ -164,6 +164,9 @@ void MailMessage::collectParts(KMime::Content *content, bool inDigest)
     const QVector<KMime::Content *> children = content->bodyIsMessage() ? QVector<KMime::Content *>()
                                                                         : content->contents();
     if (children.isEmpty()) {
+        // A multipart without parts and without text holds nothing to show.
+        if (type.value().startsWith("multipart/") && content->body().trimmed().isEmpty())
+            return;
         // A headers-only message has no body to show as a part.
         if (content != m_message.data() || !m_message->body().isEmpty() || m_message->bodyIsMessage()) {
             // A content without a head is split right; an enclosed message keeps its bytes.

@@ -43,7 +43,9 @@ MailPart::MailPart(QSharedPointer<KMime::Message> message, KMime::Content *conte
     if (name.isEmpty())
         name = type.parameter("name");
     m_fileName = EncodedWords::decode(name);
-    const bool text = m_contentType.startsWith("text/");
+    // A multipart reaches here only when no part of it could be found (no
+    // boundary, or one that never occurs): its body is the text there is.
+    const bool text = m_contentType.startsWith("text/") || m_contentType.startsWith("multipart/");
     m_kind = (disposition.value() == "attachment" || !m_fileName.isEmpty() || !text) ? Kind::Attachment : Kind::Text;
 }
 

@@ -216,6 +216,26 @@ void TestMailMessage::realWorld_data()
         << ""
         << "" << QStringList{"blank.txt|application/octet-stream", "p.png|image/png"}
         << QByteArrayList{"\nafter\n", "\x89PNG\r\n\x1a\n"};
+    // Mailers that state a multipart and then send no parts: the text is what there is to read.
+    QTest::newRow("multipart without a boundary")
+        << QByteArray("Subject: s\nMIME-Version: 1.0\nContent-Type: multipart/alternative;\n\nBlah blah\n") << "s"
+        << ""
+        << "Blah blah" << none << nothing;
+    QTest::newRow("boundary that never occurs")
+        << QByteArray("Content-Type: multipart/mixed; boundary=\"BOUNDARY\"\n\nHi there,\n\nthe fish.\n") << ""
+        << ""
+        << "Hi there,\n\nthe fish." << none << nothing;
+    QTest::newRow("empty multipart beside the parts")
+        << QByteArray("Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: multipart/alternative; "
+                      "boundary=\"b\"\n\n\n"
+                      "--b\nContent-Type: text/plain\n\nreal text\n--b--\n")
+        << ""
+        << ""
+        << "real text" << none << nothing;
+    QTest::newRow("named multipart without parts stays an attachment")
+        << QByteArray("Content-Type: multipart/mixed; name=m.eml\n\nraw\n") << ""
+        << ""
+        << "" << QStringList{"m.eml|multipart/mixed"} << QByteArrayList{"raw\n"};
 }
 
 void TestMailMessage::realWorld()
