@@ -179,6 +179,12 @@ SignInRecord TLoginDialog::signInWaiting(const QString &user, const QString &pas
     });
     poll.start(WaitPollMs);
     loop.exec();
+    // The loop also ends when the application leaves all its loops (a
+    // termination signal): do not wait out the server then.
+    if (work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        m_closeWhenDone = true;
+        m_cancel = true;
+    }
     m_signingIn = false;
     SignInRecord record = work.get(); // the sign-in's exception, if any
     m_connection->open();             // in use, as after a sign-in on it

@@ -238,6 +238,7 @@ void TestLoginDialog::silentServerLeavesTheWindowLiveAndClosable_data()
     QTest::newRow("close button") << "button";
     QTest::newRow("Esc") << "escape";
     QTest::newRow("window closed (as on a termination signal)") << "close";
+    QTest::newRow("application leaves its event loops") << "exit";
 }
 
 // A server that takes the connection and never answers: the window keeps
@@ -272,6 +273,8 @@ void TestLoginDialog::silentServerLeavesTheWindowLiveAndClosable()
             QTest::mouseClick(dialog.findChild<QPushButton *>("btnClose"), Qt::LeftButton);
         else if (how == "escape")
             QTest::keyClick(&dialog, Qt::Key_Escape);
+        else if (how == "exit")
+            QCoreApplication::exit(0);
         else
             dialog.close();
     });
