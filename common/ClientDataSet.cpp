@@ -26,15 +26,11 @@ void TClientDataSet::prefetch(std::function<void(const TDataPacket &)> prepare)
     }
     // The fetching thread works on its own copy of the settings, so the
     // connection may go while it runs.
-    const QString url = connection->url(), caFile = connection->caFile(), provider = m_providerName;
-    const int timeout = connection->timeout();
-    const qint64 maxReply = connection->maxReplySize();
+    const TSoapConnection::Settings settings = connection->settings();
+    const QString provider = m_providerName;
     m_prefetched = std::async(std::launch::async, [=, prepare = std::move(prepare)] {
         TSoapConnection own;
-        own.setURL(url);
-        own.setCaFile(caFile);
-        own.setTimeout(timeout);
-        own.setMaxReplySize(maxReply);
+        own.setSettings(settings);
         TDataPacket packet = own.fetchPacket(provider);
         if (prepare) {
             try {

@@ -11,6 +11,14 @@ constexpr const char TSoapConnection::InterfaceId[];
 constexpr const char TSoapConnection::Namespace[];
 constexpr qint64 TSoapConnection::DefaultMaxReplySize;
 
+void TSoapConnection::setSettings(const Settings &settings)
+{
+    setURL(settings.url);
+    setCaFile(settings.caFile);
+    setTimeout(settings.timeoutMs);
+    setMaxReplySize(settings.maxReplySize);
+}
+
 QByteArray TSoapConnection::getRecordsEnvelope(const QString &providerName, const Params &params)
 {
     const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");

@@ -58,6 +58,18 @@ public:
     qint64 maxReplySize() const { return m_maxReplySize; }
     void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes > 0 ? bytes : DefaultMaxReplySize; }
 
+    // What a connection of its own, on another thread, needs to make the
+    // same calls as this one: address, trust, time-out and reply limit.
+    struct Settings
+    {
+        QString url;
+        QString caFile;
+        int timeoutMs = 60000;
+        qint64 maxReplySize = DefaultMaxReplySize;
+    };
+    Settings settings() const { return {m_url, m_caFile, m_timeoutMs, m_maxReplySize}; }
+    void setSettings(const Settings &settings);
+
     // A flag that ends a running call soon after it turns true (the call
     // then throws); the flag must outlive the calls. Null: no cancel.
     void setCancelFlag(const std::atomic<bool> *flag) { m_cancel = flag; }

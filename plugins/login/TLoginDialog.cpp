@@ -157,17 +157,12 @@ SignInRecord TLoginDialog::signInWaiting(const QString &user, const QString &pas
     if (!m_connection)
         return SignInClient::signIn(nullptr, user, password); // raises the missing connection
     // The request runs on a connection of its own, with this one's settings.
-    const QString url = m_connection->url(), caFile = m_connection->caFile();
-    const int timeout = m_connection->timeout();
-    const qint64 maxReply = m_connection->maxReplySize();
+    const TSoapConnection::Settings settings = m_connection->settings();
     m_cancel = false;
     m_signingIn = true;
     auto work = std::async(std::launch::async, [=] {
         TSoapConnection own;
-        own.setURL(url);
-        own.setCaFile(caFile);
-        own.setTimeout(timeout);
-        own.setMaxReplySize(maxReply);
+        own.setSettings(settings);
         own.setCancelFlag(&m_cancel);
         return SignInClient::signIn(&own, user, password);
     });
