@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
     }
     if (!mainForm)
         return start.failed() ? 1 : 0; // declined: a quiet end, no window
+    StartupTrace::markWhenShown(mainForm);
     mainForm->show();
     const int result = app.exec();
     delete mainForm;

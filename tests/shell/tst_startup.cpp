@@ -218,6 +218,47 @@ private slots:
         QVERIFY(!start.user().signedIn());
     }
 
+    // The start-up benchmark times the program by these marks: every phase,
+    // in order, "shown" last, and the program ends on a termination signal.
+    void programPrintsItsStartMarksWhenTraced()
+    {
+        const auto dir = programDir(referencePlugin(), m_server.baseUrl());
+        QVERIFY(dir);
+        // Its own copy, so that it reads the settings and database of dir.
+        QVERIFY(QFile::copy(QStringLiteral(TREMLIN_BIN_DIR "/brastel"), dir->filePath("brastel")));
+        QVERIFY(
+            QFile::link(QStringLiteral(TREMLIN_BIN_DIR "/libtremlincommon.so"), dir->filePath("libtremlincommon.so")));
+        QProcess brastel;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TREMLIN_STARTUP_TRACE", "1");
+        env.insert("TREMLIN_LOGIN_USER", "demo");
+        env.insert("TREMLIN_LOGIN_PASSWORD", "demo");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        brastel.setProcessEnvironment(env);
+        brastel.start(dir->filePath("brastel"), QStringList());
+        QStringList names;
+        qint64 last = 0;
+        while (!names.contains("shown")) {
+            QVERIFY2(brastel.canReadLine() || brastel.waitForReadyRead(30000),
+                     qPrintable(names.join(' ') + ' ' + brastel.readAllStandardError()));
+            while (brastel.canReadLine()) {
+                const QList<QByteArray> words = brastel.readLine().trimmed().split(' ');
+                QCOMPARE(words.size(), 3);
+                QCOMPARE(words.at(0), QByteArray("startup"));
+                QVERIFY(words.at(2).toLongLong() >= last);
+                last = words.at(2).toLongLong();
+                names << QString::fromLatin1(words.at(1));
+            }
+        }
+        // The catalogue thread's marks fall anywhere after the sign-in.
+        names.removeAll("packet");
+        names.removeAll("icons");
+        QCOMPARE(names, QStringList({"qt", "signin", "window", "appearance", "fetch", "tree", "shown"}));
+        brastel.terminate();
+        QVERIFY(brastel.waitForFinished(30000));
+        QCOMPARE(brastel.exitStatus(), QProcess::NormalExit);
+    }
+
     void programEndsQuietlyWhenDeclined()
     {
         QProcess brastel;
