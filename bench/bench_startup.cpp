@@ -1,61 +1,33 @@
 // Start-up of Brastel: from process start to the main window shown, with the
 // sample look and a 1,000-row catalogue from the reference server on
-// loopback, against a bare Qt program that shows an empty window. Both run
-// as child processes of this one (the same binary in a child mode), so both
-// pay the same process start; the time is taken here, from starting the
-// child to its "shown" mark. The child prints the program's start-up marks
-// (StartupTrace) on the way, which give the breakdown.
+// loopback, against a bare Qt program that shows an empty window of the
+// same size. Brastel is the program itself, copied into a program folder of
+// its own beside links to the rest of the build; the bare window is this
+// binary in a child mode. The time is taken here, from starting a child to
+// its "shown" mark; Brastel's other marks (StartupTrace) give the breakdown.
+//
+// Both run on the display this benchmark is given (DISPLAY or
+// WAYLAND_DISPLAY, or QT_QPA_PLATFORM when set), since that is what a user
+// waits for: "make bench" starts a virtual display when there is none. When
+// that is a display, the same is then measured without one (offscreen) for
+// comparison.
 #include "IniFile.h"
-#include "ProgramStart.h"
 #include "ServerProcess.h"
 #include "StartupTrace.h"
-#include "TDM.h"
-#include "TmainForm.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWindow>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <time.h>
 
 namespace {
-
-// Prints "shown" once the window is exposed and has painted, then quits.
-class ShownProbe : public QObject
-{
-public:
-    explicit ShownProbe(QWidget *window)
-        : m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_done && event->type() == QEvent::Expose && watched == m_window->windowHandle()
-            && m_window->windowHandle()->isExposed()) {
-            m_done = true;
-            QTimer::singleShot(0, [] {
-                StartupTrace::mark("shown");
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    bool m_done = false;
-};
 
 int runBare(int argc, char **argv)
 {
@@ -63,24 +35,8 @@ int runBare(int argc, char **argv)
     StartupTrace::mark("qt");
     QWidget window;
     window.resize(1276, 695);
-    ShownProbe probe(&window);
+    StartupTrace::markWhenShown(&window);
     window.show();
-    return app.exec();
-}
-
-// What main() does, with the program directory given.
-int runBrastel(int argc, char **argv, const QString &programDir)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brastel"));
-    StartupTrace::mark("qt");
-    TDM dm(programDir);
-    ProgramStart start(&dm);
-    std::unique_ptr<TmainForm> form(start.signIn());
-    if (!form)
-        return 1;
-    ShownProbe probe(form.get());
-    form->show();
     return app.exec();
 }
 
@@ -92,17 +48,21 @@ qint64 monotonicMicroseconds()
 }
 
 // Milliseconds from starting the child to each of its marks; empty when it
-// gave no "shown" mark.
-QMap<QString, double> timeChild(const QStringList &arguments)
+// gave no "shown" mark. The child is asked to end once it has shown.
+QMap<QString, double> timeChild(const QString &program, const QStringList &arguments,
+                                const QProcessEnvironment &environment)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setProcessEnvironment(environment);
     const qint64 start = monotonicMicroseconds();
-    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.start(program, arguments);
     QMap<QString, double> marks;
     while (!marks.contains(QStringLiteral("shown"))) {
         if (!child.canReadLine() && !child.waitForReadyRead(30000)) {
-            std::fprintf(stderr, "child %s gave no \"shown\"\n", qPrintable(arguments.join(QLatin1Char(' '))));
+            std::fprintf(stderr, "%s gave no \"shown\"\n", qPrintable(program));
+            child.kill();
+            child.waitForFinished();
             return {};
         }
         while (child.canReadLine()) {
@@ -111,7 +71,11 @@ QMap<QString, double> timeChild(const QStringList &arguments)
                 marks.insert(QString::fromLatin1(words.at(1)), (words.at(2).toLongLong() - start) / 1000.0);
         }
     }
-    child.waitForFinished(30000);
+    child.terminate(); // Brastel closes its window as on a termination request
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished();
+    }
     return marks;
 }
 
@@ -121,18 +85,108 @@ double median(QVector<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
+// Phases of Brastel's start, each from the mark before.
+const char *const Phases[][2] = {
+    {"qt", "process and Qt start"},
+    {"signin", "login plug-in and sign-in"},
+    {"window", "main window made"},
+    {"appearance", "database attach and appearance row"},
+    {"fetch", "waiting for the catalogue and its icons"},
+    {"tree", "tree, icons and bar"},
+    {"shown", "show and first paint"},
+};
+
+struct Series
+{
+    QVector<double> bare, brastel;
+    QMap<QString, QVector<double>> phases;
+    QVector<double> packetAfterSignIn, iconsAfterSignIn; // on the fetching thread
+    double ratio() const
+    {
+        const double b = median(bare);
+        return b > 0 ? median(brastel) / b : 0.0;
+    }
+};
+
+struct Programs
+{
+    QString bare, brastel;
+};
+
+// One warm-up start of each (file caches, the engine's lock files), then
+// runs of both, alternating. False when a child did not show its window.
+bool measure(const Programs &programs, const QProcessEnvironment &environment, int runs, Series &series)
+{
+    const QStringList bareArgs{QStringLiteral("--bare")};
+    if (timeChild(programs.bare, bareArgs, environment).isEmpty()
+        || timeChild(programs.brastel, {}, environment).isEmpty())
+        return false;
+    for (int i = 0; i < runs; ++i) {
+        const QMap<QString, double> b = timeChild(programs.bare, bareArgs, environment);
+        const QMap<QString, double> s = timeChild(programs.brastel, {}, environment);
+        if (b.isEmpty() || s.isEmpty())
+            return false;
+        series.bare << b.value(QStringLiteral("shown"));
+        series.brastel << s.value(QStringLiteral("shown"));
+        const double signedIn = s.value(QStringLiteral("signin"));
+        if (s.contains(QStringLiteral("packet")) && s.contains(QStringLiteral("icons"))) {
+            series.packetAfterSignIn << s.value(QStringLiteral("packet")) - signedIn;
+            series.iconsAfterSignIn << s.value(QStringLiteral("icons")) - signedIn;
+        }
+        double before = 0;
+        for (const auto &phase : Phases) {
+            const QString name = QString::fromLatin1(phase[0]);
+            const double at = s.value(name, before);
+            series.phases[name] << at - before;
+            before = at;
+        }
+    }
+    return true;
+}
+
+void print(const Series &series)
+{
+    std::printf("  bare Qt window:   %8.1f ms\n", median(series.bare));
+    std::printf("  Brastel:          %8.1f ms  (sample look, sign-in, catalogue, tree and bar)\n",
+                median(series.brastel));
+    for (const auto &phase : Phases)
+        std::printf("    %-48s %8.1f ms\n", phase[1], median(series.phases.value(QString::fromLatin1(phase[0]))));
+    std::printf("  on the fetching thread, from the end of the sign-in:\n");
+    std::printf("    %-48s %8.1f ms\n", "catalogue packet read", median(series.packetAfterSignIn));
+    std::printf("    %-48s %8.1f ms\n", "icons prepared", median(series.iconsAfterSignIn));
+    std::printf("  ratio:            %8.2f\n", series.ratio());
+}
+
+// Brastel's program folder: its own copy of the program, so that it reads
+// the settings and database here, and links to everything else it loads.
+bool layOut(const QString &bin, const QString &dir, const QString &serverUrl)
+{
+    const QString copied[] = {QStringLiteral("brastel"), QStringLiteral("CLINFO.DB")};
+    for (const QString &name : copied) {
+        if (!QFile::copy(bin + QLatin1Char('/') + name, dir + QLatin1Char('/') + name))
+            return false;
+    }
+    const QStringList entries = QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString &name : entries) {
+        if (name == QLatin1String("Config.ini") || QFile::exists(dir + QLatin1Char('/') + name))
+            continue;
+        if (!QFile::link(bin + QLatin1Char('/') + name, dir + QLatin1Char('/') + name))
+            return false;
+    }
+    TIniFile(dir + QStringLiteral("/Config.ini"))
+        .writeString(QStringLiteral("Server"), QStringLiteral("url"), serverUrl);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 2 && qstrcmp(argv[1], "--bare") == 0)
         return runBare(argc, argv);
-    if (argc >= 3 && qstrcmp(argv[1], "--brastel") == 0)
-        return runBrastel(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
-    const int rows = 1000, runs = argc >= 2 ? qMax(1, atoi(argv[1])) : 7;
+    const int rows = 1000, runs = argc >= 2 ? qMax(1, QByteArray(argv[1]).toInt()) : 7;
     ServerProcess server(rows);
     if (!server.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
@@ -140,68 +194,45 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     const QString bin = QStringLiteral(TREMLIN_BIN_DIR);
-    if (!QFile::link(bin + QStringLiteral("/Login.so"), dir.filePath(QStringLiteral("Login.so")))
-        || !QFile::copy(bin + QStringLiteral("/CLINFO.DB"), dir.filePath(QStringLiteral("CLINFO.DB")))) {
+    if (!layOut(bin, dir.path(), server.baseUrl())) {
         std::fprintf(stderr, "cannot lay out the program directory from %s\n", qPrintable(bin));
         return 1;
     }
-    TIniFile(dir.filePath(QStringLiteral("Config.ini")))
-        .writeString(QStringLiteral("Server"), QStringLiteral("url"), server.baseUrl());
-    qputenv("TREMLIN_LOGIN_USER", "demo");
-    qputenv("TREMLIN_LOGIN_PASSWORD", "demo");
+    const Programs programs{QCoreApplication::applicationFilePath(), dir.filePath(QStringLiteral("brastel"))};
 
-    qputenv("TREMLIN_STARTUP_TRACE", "1");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TREMLIN_LOGIN_USER"), QStringLiteral("demo"));
+    environment.insert(QStringLiteral("TREMLIN_LOGIN_PASSWORD"), QStringLiteral("demo"));
+    environment.insert(QStringLiteral("TREMLIN_STARTUP_TRACE"), QStringLiteral("1"));
+    const bool display = environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
+                             ? environment.value(QStringLiteral("QT_QPA_PLATFORM")) != QLatin1String("offscreen")
+                             : !environment.value(QStringLiteral("DISPLAY")).isEmpty()
+                                   || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    QProcessEnvironment offscreen = environment;
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString where = display ? QStringLiteral("on the display %1")
+                                        .arg(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
+                                                               environment.value(QStringLiteral("DISPLAY"))))
+                                  : QStringLiteral("without a display (offscreen)");
 
-    // One warm-up of each (file caches, the engine's lock files), then alternate.
-    const QStringList bareArgs{QStringLiteral("--bare")};
-    const QStringList brastelArgs{QStringLiteral("--brastel"), dir.path() + QLatin1Char('/')};
-    timeChild(bareArgs);
-    timeChild(brastelArgs);
-    QVector<double> bare, brastel;
-    // Phases of Brastel's start, each from the mark before.
-    const char *const phases[][2] = {
-        {"qt", "process and Qt start"},
-        {"signin", "login plug-in and sign-in"},
-        {"window", "main window made"},
-        {"appearance", "database attach and appearance row"},
-        {"fetch", "waiting for the catalogue and its icons"},
-        {"tree", "tree, icons and bar"},
-        {"shown", "show and first paint"},
-    };
-    QMap<QString, QVector<double>> phaseTimes;
-    QVector<double> packetAfterSignIn, iconsAfterSignIn; // on the fetching thread
-    for (int i = 0; i < runs; ++i) {
-        const QMap<QString, double> b = timeChild(bareArgs), s = timeChild(brastelArgs);
-        if (b.isEmpty() || s.isEmpty())
-            return 1;
-        bare << b.value(QStringLiteral("shown"));
-        brastel << s.value(QStringLiteral("shown"));
-        const double signedIn = s.value(QStringLiteral("signin"));
-        if (s.contains(QStringLiteral("packet")) && s.contains(QStringLiteral("icons"))) {
-            packetAfterSignIn << s.value(QStringLiteral("packet")) - signedIn;
-            iconsAfterSignIn << s.value(QStringLiteral("icons")) - signedIn;
-        }
-        double before = 0;
-        for (const auto &phase : phases) {
-            const QString name = QString::fromLatin1(phase[0]);
-            const double at = s.value(name, before);
-            phaseTimes[name] << at - before;
-            before = at;
+    Series series;
+    if (!measure(programs, display ? environment : offscreen, runs, series))
+        return 1;
+    std::printf("start-up to main window shown, median of %d runs, %s (%d-row catalogue on loopback)\n", runs,
+                qPrintable(where), rows);
+    print(series);
+
+    if (display) {
+        Series withoutDisplay;
+        if (measure(programs, offscreen, runs, withoutDisplay)) {
+            std::printf("for comparison, without a display (offscreen), median of %d runs:\n", runs);
+            print(withoutDisplay);
         }
     }
-    const double b = median(bare), s = median(brastel);
-    const double ratio = b > 0 ? s / b : 0.0;
-    std::printf("start-up to main window shown, median of %d runs (offscreen, %d-row catalogue on loopback)\n", runs,
-                rows);
-    std::printf("  bare Qt window:   %8.1f ms\n", b);
-    std::printf("  Brastel:          %8.1f ms  (sample look, sign-in, catalogue, tree and bar)\n", s);
-    for (const auto &phase : phases)
-        std::printf("    %-48s %8.1f ms\n", phase[1], median(phaseTimes.value(QString::fromLatin1(phase[0]))));
-    std::printf("  on the fetching thread, from the end of the sign-in:\n");
-    std::printf("    %-48s %8.1f ms\n", "catalogue packet read", median(packetAfterSignIn));
-    std::printf("    %-48s %8.1f ms\n", "icons prepared", median(iconsAfterSignIn));
-    std::printf("  ratio:            %8.2f\n", ratio);
-    std::printf("RESULT start-up to main window|%.2f x a bare window (%.0f ms / %.0f ms)|at most 3 x|%s\n", ratio, s, b,
+
+    const double ratio = series.ratio();
+    std::printf("RESULT start-up to main window, %s|%.2f x a bare window (%.0f ms / %.0f ms)|at most 3 x|%s\n",
+                display ? "on a display" : "offscreen", ratio, median(series.brastel), median(series.bare),
                 ratio > 0 && ratio <= 3 ? "yes" : "no");
     return 0;
 }

@@ -5,7 +5,17 @@ set -u
 BUILD=${BUILD:-build}
 results=$(mktemp)
 out=$(mktemp)
-trap 'rm -f "$results" "$out"' EXIT
+work=$(mktemp -d)
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$results" "$out" "$work"' EXIT
+die() { echo "bench: $*" >&2; exit 1; }
+
+# The start-up is measured on a display, as a user waits for it: without
+# one, a virtual display for the run.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    . "$(dirname "$0")/xvfb-window.sh"
+    start_xvfb 90 1400 800 96
+fi
 for b in "$BUILD"/bench-bin/*; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"

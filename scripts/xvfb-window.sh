@@ -1,4 +1,4 @@
-# Sourced by the headless scripts (demo.sh, ovido-screenshots.sh): an Xvfb
+# Sourced by the headless scripts (demo.sh, ovido-screenshots.sh, bench.sh): an Xvfb
 # screen of a given density and the first visible window of a program on it.
 # The caller defines die() and $work (where xvfb.log goes).
 
