@@ -204,15 +204,14 @@ int main(int argc, char **argv)
     environment.insert(QStringLiteral("TREMLIN_LOGIN_USER"), QStringLiteral("demo"));
     environment.insert(QStringLiteral("TREMLIN_LOGIN_PASSWORD"), QStringLiteral("demo"));
     environment.insert(QStringLiteral("TREMLIN_STARTUP_TRACE"), QStringLiteral("1"));
-    const bool display = environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
-                             ? environment.value(QStringLiteral("QT_QPA_PLATFORM")) != QLatin1String("offscreen")
-                             : !environment.value(QStringLiteral("DISPLAY")).isEmpty()
-                                   || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    QString displayName = environment.value(QStringLiteral("DISPLAY"));
+    if (displayName.isEmpty())
+        displayName = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
+    const bool display = platform.isEmpty() ? !displayName.isEmpty() : platform != QLatin1String("offscreen");
     QProcessEnvironment offscreen = environment;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString where = display ? QStringLiteral("on the display %1")
-                                        .arg(environment.value(QStringLiteral("QT_QPA_PLATFORM"),
-                                                               environment.value(QStringLiteral("DISPLAY"))))
+    const QString where = display ? QStringLiteral("on the display %1").arg(platform.isEmpty() ? displayName : platform)
                                   : QStringLiteral("without a display (offscreen)");
 
     Series series;
