@@ -1,10 +1,10 @@
 #include "ServerDatabase.h"
 
-#include "DataPacketWriter.h"
-#include "ErrorText.h"
-#include "Exception.h"
-#include "FirebirdClient.h"
-#include "FirebirdEnvironment.h"
+#include "datapacket/DataPacketWriter.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "db/FirebirdClient.h"
+#include "db/FirebirdEnvironment.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #include "TremlinServerObject.h"
 
-#include "Exception.h"
-#include "HTTPRIO.h"
+#include "app/Exception.h"
+#include "soap/HTTPRIO.h"
 #include "ServerDatabase.h"
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 #include "TremlinSoapServer.h"
 #include "UploadStore.h"
 #include "WsdlDocument.h"

@@ -1,9 +1,9 @@
 #include "TremlinSoapServer.h"
 
-#include "Exception.h"
+#include "app/Exception.h"
 #include "ServerDatabase.h"
-#include "SoapConnection.h"
-#include "TlsTrust.h"
+#include "soap/SoapConnection.h"
+#include "soap/TlsTrust.h"
 #include "TremlinServerObject.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "UploadStore.h"
 
-#include "Exception.h"
+#include "app/Exception.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "WsdlDocument.h"
 
-#include "HTTPRIO.h"
+#include "soap/HTTPRIO.h"
 
 QByteArray WsdlDocument::itremlinSvr(const QString &endpoint)
 {

@@ -2,10 +2,10 @@
 // reference server on loopback, against the raw transfer of the same reply
 // (an HTTP POST of the same request, the reply read and thrown away) in the
 // same run. Prints figures and RESULT lines; never fails on time.
-#include "ClientDataSet.h"
+#include "soap/ClientDataSet.h"
 #include "ProcessStatus.h"
 #include "ServerProcess.h"
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

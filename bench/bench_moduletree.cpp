@@ -2,10 +2,10 @@
 // string, against filling the same tree with the same rows and icons and no
 // rights matching at all. Prints both times, their ratio and peak memory.
 #include "CatalogueFixture.h"
-#include "ClientDataSet.h"
+#include "soap/ClientDataSet.h"
 #include "ProcessStatus.h"
 #include "ModuleCatalogue.h"
-#include "TImageList.h"
+#include "widgets/TImageList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

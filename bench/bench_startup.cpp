@@ -11,7 +11,7 @@
 // waits for: "make bench" starts a virtual display when there is none. When
 // that is a display, the same is then measured without one (offscreen) for
 // comparison.
-#include "IniFile.h"
+#include "settings/IniFile.h"
 #include "ServerProcess.h"
 #include "StartupTrace.h"
 

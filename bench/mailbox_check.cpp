@@ -2,9 +2,9 @@
 // mailbox against a bare poplib loop sending the same commands, and the
 // retrieval and display of a 25 MB message with attachments. Prints figures;
 // never fails on time.
-#include "MailMessage.h"
-#include "MailSettings.h"
-#include "Pop3Client.h"
+#include "mime/MailMessage.h"
+#include "pop3/MailSettings.h"
+#include "pop3/Pop3Client.h"
 #include "TDllForm1.h"
 #include "TEmailContentForm.h"
 

@@ -1,7 +1,7 @@
 #include "PictureClearButton.h"
 
-#include "ErrorBox.h"
-#include "ErrorGuard.h"
+#include "app/ErrorBox.h"
+#include "app/ErrorGuard.h"
 #include "QuestionBox.h"
 #include "TDM.h"
 

@@ -1,10 +1,10 @@
 #include "PictureFile.h"
 
-#include "ErrorBox.h"
-#include "ErrorText.h"
-#include "Exception.h"
+#include "app/ErrorBox.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
 #include "JpegCheck.h"
-#include "PictureLoader.h"
+#include "pictures/PictureLoader.h"
 #include "TOpenDialog.h"
 
 #include <QCoreApplication>

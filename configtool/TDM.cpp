@@ -1,16 +1,16 @@
 #include "TDM.h"
 
-#include "ConfigLocations.h"
+#include "settings/ConfigLocations.h"
 #include "DbNames.h"
-#include "Exception.h"
-#include "TIBDatabase.h"
-#include "TIBQuery.h"
-#include "TIBSQL.h"
-#include "TIBTransaction.h"
+#include "app/Exception.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBQuery.h"
+#include "db/TIBSQL.h"
+#include "db/TIBTransaction.h"
 
 // Updates that give up on a row another program holds.
-#include "ErrorText.h"
-#include "LockWaitLimit.h"
+#include "app/ErrorText.h"
+#include "db/LockWaitLimit.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "TImage.h"
 
-#include "LoginPictures.h"
+#include "pictures/LoginPictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>

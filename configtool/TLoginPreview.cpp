@@ -1,9 +1,9 @@
 #include "TLoginPreview.h"
 #include "ui_TLoginDialog.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "LoginLook.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "db/LoginLook.h"
 
 TLoginPreview::TLoginPreview(QWidget *parent)
     : QDialog(parent)

@@ -1,13 +1,13 @@
 #include "TMainWindowPreview.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "MainWindowLook.h"
-#include "Skin.h"
-#include "StoredRow.h"
-#include "TBitmapButton.h"
-#include "TIBQuery.h"
-#include "TPictureBox.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "db/MainWindowLook.h"
+#include "widgets/Skin.h"
+#include "db/StoredRow.h"
+#include "widgets/TBitmapButton.h"
+#include "db/TIBQuery.h"
+#include "widgets/TPictureBox.h"
 
 #include <QEvent>
 #include <QFrame>

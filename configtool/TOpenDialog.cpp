@@ -1,6 +1,6 @@
 #include "TOpenDialog.h"
 
-#include "FileDialogFilter.h"
+#include "widgets/FileDialogFilter.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "TcompInfoForm.h"
 #include "ui_TcompInfoForm.h"
 
-#include "ErrorBox.h"
-#include "ErrorGuard.h"
+#include "app/ErrorBox.h"
+#include "app/ErrorGuard.h"
 #include "TDM.h"
 #include "TextTrim.h"
 

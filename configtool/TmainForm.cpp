@@ -1,10 +1,10 @@
 #include "TmainForm.h"
 #include "ui_TmainForm.h"
 
-#include "ErrorGuard.h"
+#include "app/ErrorGuard.h"
 #include "QuestionBox.h"
-#include "TerminationSignals.h"
-#include "Skin.h"
+#include "app/TerminationSignals.h"
+#include "widgets/Skin.h"
 #include "TDM.h"
 #include "TPageForm.h"
 

@@ -1,12 +1,12 @@
 #include "TsubMainForm.h"
 #include "ui_TsubMainForm.h"
 
-#include "ErrorGuard.h"
+#include "app/ErrorGuard.h"
 #include "PictureClearButton.h"
 #include "PictureFile.h"
-#include "PictureLoader.h"
+#include "pictures/PictureLoader.h"
 #include "TDM.h"
-#include "TIBDatabase.h"
+#include "db/TIBDatabase.h"
 #include "TOpenDialog.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "UnattendedCaption.h"
 
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "OvidoProgram.h"
 #include "TcompInfoForm.h"
 #include "TmainForm.h"

@@ -1,11 +1,11 @@
-#include "ErrorGuard.h"
-#include "FirebirdEnvironment.h"
-#include "GuiStart.h"
-#include "LibraryPath.h"
+#include "app/ErrorGuard.h"
+#include "db/FirebirdEnvironment.h"
+#include "app/GuiStart.h"
+#include "app/LibraryPath.h"
 #include "OvidoProgram.h"
-#include "TerminationSignals.h"
+#include "app/TerminationSignals.h"
 #include "TmainForm.h"
-#include "Translations.h"
+#include "app/Translations.h"
 #include "UnattendedCaption.h"
 
 #include <QApplication>

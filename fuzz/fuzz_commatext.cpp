@@ -1,6 +1,6 @@
-#include "CommaText.h"
-#include "PositionString.h"
-#include "Exception.h"
+#include "settings/CommaText.h"
+#include "settings/PositionString.h"
+#include "app/Exception.h"
 
 #include <QRect>
 

@@ -1,6 +1,6 @@
-#include "DataPacketReader.h"
-#include "Exception.h"
-#include "SoapReplyReader.h"
+#include "datapacket/DataPacketReader.h"
+#include "app/Exception.h"
+#include "soap/SoapReplyReader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "DecodeEmail.h"
+#include "mime/DecodeEmail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,5 +1,5 @@
-#include "IniFile.h"
-#include "Exception.h"
+#include "settings/IniFile.h"
+#include "app/Exception.h"
 
 #include <QFile>
 

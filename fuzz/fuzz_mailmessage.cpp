@@ -1,5 +1,5 @@
-#include "DecodeEmail.h"
-#include "MailMessage.h"
+#include "mime/DecodeEmail.h"
+#include "mime/MailMessage.h"
 
 // A message as a POP3 server sends it: every accessor a mailbox or the
 // reader calls, and every part's lines and decoded content.

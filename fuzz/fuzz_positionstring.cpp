@@ -1,5 +1,5 @@
-#include "Exception.h"
-#include "PositionString.h"
+#include "app/Exception.h"
+#include "settings/PositionString.h"
 
 #include <QRect>
 

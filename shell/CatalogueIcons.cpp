@@ -1,9 +1,9 @@
 #include "CatalogueIcons.h"
 
-#include "DataPacket.h"
-#include "Exception.h"
+#include "datapacket/DataPacket.h"
+#include "app/Exception.h"
 #include "ModuleCatalogue.h"
-#include "TImageList.h"
+#include "widgets/TImageList.h"
 
 CatalogueIcons::Icon CatalogueIcons::prepare(const QByteArray &value)
 {

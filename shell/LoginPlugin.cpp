@@ -1,9 +1,9 @@
 #include "LoginPlugin.h"
 
 #include "EntryPoints.h"
-#include "ErrorText.h"
-#include "Exception.h"
-#include "LibraryPath.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "app/LibraryPath.h"
 #include "SignInRecord.h"
 
 #include <QLibrary>

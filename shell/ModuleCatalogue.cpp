@@ -1,12 +1,12 @@
 #include "ModuleCatalogue.h"
 
-#include "ClientDataSet.h"
-#include "ErrorText.h"
-#include "Exception.h"
-#include "PictureLoader.h"
+#include "soap/ClientDataSet.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "pictures/PictureLoader.h"
 #include "RightsIndex.h"
 #include "StartupTrace.h"
-#include "TImageList.h"
+#include "widgets/TImageList.h"
 #include "TQuickButton.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "ModuleHost.h"
 
 #include "EntryPoints.h"
-#include "ErrorGuard.h"
-#include "Exception.h"
-#include "LibraryPath.h"
+#include "app/ErrorGuard.h"
+#include "app/Exception.h"
+#include "app/LibraryPath.h"
 #include "ModuleRightsList.h"
 #include "SignInRecord.h"
 #include "TModuleInfo.h"

@@ -1,6 +1,6 @@
 #include "ModuleRightsList.h"
 
-#include "CommaText.h"
+#include "settings/CommaText.h"
 
 namespace ModuleRightsList {
 

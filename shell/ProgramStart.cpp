@@ -1,8 +1,8 @@
 #include "ProgramStart.h"
 
 #include "CatalogueIcons.h"
-#include "ClientDataSet.h"
-#include "ErrorGuard.h"
+#include "soap/ClientDataSet.h"
+#include "app/ErrorGuard.h"
 #include "LoginPlugin.h"
 #include "StartupTrace.h"
 #include "TDM.h"

@@ -1,6 +1,6 @@
 #include "RightsIndex.h"
 
-#include "CommaText.h"
+#include "settings/CommaText.h"
 
 namespace {
 // The id an entry names, if it names one in canonical decimal.

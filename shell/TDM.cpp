@@ -1,15 +1,15 @@
 #include "TDM.h"
 
-#include "ClientDataSet.h"
-#include "ConfigLocations.h"
+#include "soap/ClientDataSet.h"
+#include "settings/ConfigLocations.h"
 #include "DbNames.h"
-#include "FirebirdEnvironment.h"
-#include "HTTPRIO.h"
-#include "LibraryPath.h"
-#include "SoapConnection.h"
-#include "TIBDatabase.h"
-#include "TIBQuery.h"
-#include "TIBTransaction.h"
+#include "db/FirebirdEnvironment.h"
+#include "soap/HTTPRIO.h"
+#include "app/LibraryPath.h"
+#include "soap/SoapConnection.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBQuery.h"
+#include "db/TIBTransaction.h"
 
 #include <QCoreApplication>
 

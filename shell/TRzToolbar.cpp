@@ -1,6 +1,6 @@
 #include "TRzToolbar.h"
 
-#include "TPictureBox.h"
+#include "widgets/TPictureBox.h"
 
 #include <QAbstractButton>
 #include <QChildEvent>

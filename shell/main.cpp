@@ -1,10 +1,10 @@
-#include "GuiStart.h"
+#include "app/GuiStart.h"
 #include "ProgramStart.h"
 #include "StartupTrace.h"
 #include "TDM.h"
-#include "TerminationSignals.h"
+#include "app/TerminationSignals.h"
 #include "TmainForm.h"
-#include "Translations.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 #include <QPointer>

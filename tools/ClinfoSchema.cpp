@@ -1,10 +1,10 @@
 #include "ClinfoSchema.h"
 
 #include "DbNames.h"
-#include "FirebirdClient.h"
-#include "TIBDatabase.h"
-#include "TIBSQL.h"
-#include "TIBTransaction.h"
+#include "db/FirebirdClient.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBSQL.h"
+#include "db/TIBTransaction.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "SampleLook.h"
 
 #include "DbNames.h"
-#include "ErrorText.h"
-#include "Exception.h"
-#include "PositionString.h"
-#include "TIBDatabase.h"
-#include "TIBSQL.h"
-#include "TIBTransaction.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "settings/PositionString.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBSQL.h"
+#include "db/TIBTransaction.h"
 
 #include <QBuffer>
 #include <QImageWriter>

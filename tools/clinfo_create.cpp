@@ -5,11 +5,11 @@
 // beside FILE and renamed into place only when complete.
 #include "ClinfoSchema.h"
 #include "DbNames.h"
-#include "Exception.h"
-#include "FirebirdEnvironment.h"
+#include "app/Exception.h"
+#include "db/FirebirdEnvironment.h"
 #include "SampleLook.h"
-#include "TIBDatabase.h"
-#include "TIBTransaction.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBTransaction.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -4,8 +4,8 @@
 // (sections and keys match regardless of case); every other line, comments
 // included, stays as it was. For scripts such as the demo, which must change
 // only the keys they need in Config.ini.
-#include "Exception.h"
-#include "IniFile.h"
+#include "app/Exception.h"
+#include "settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>

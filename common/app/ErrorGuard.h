@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErrorBox.h"
-#include "Exception.h"
+#include "app/ErrorBox.h"
+#include "app/Exception.h"
 
 #include <QCoreApplication>
 

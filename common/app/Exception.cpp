@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "app/Exception.h"
 
 Exception::Exception(const QString &message)
     : m_message(message)

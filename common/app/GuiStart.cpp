@@ -1,6 +1,6 @@
-#include "GuiStart.h"
+#include "app/GuiStart.h"
 
-#include "Translations.h"
+#include "app/Translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

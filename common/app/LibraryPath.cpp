@@ -1,4 +1,4 @@
-#include "LibraryPath.h"
+#include "app/LibraryPath.h"
 
 #include <QCoreApplication>
 #include <QDir>

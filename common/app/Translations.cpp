@@ -1,6 +1,6 @@
-#include "Translations.h"
+#include "app/Translations.h"
 
-#include "LibraryPath.h"
+#include "app/LibraryPath.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "Base64Decoder.h"
+#include "datapacket/Base64Decoder.h"
 
 #include <array>
 

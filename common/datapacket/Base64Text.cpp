@@ -1,6 +1,6 @@
-#include "Base64Text.h"
+#include "datapacket/Base64Text.h"
 
-#include "Base64Decoder.h"
+#include "datapacket/Base64Decoder.h"
 
 namespace Base64Text {
 

@@ -1,7 +1,7 @@
-#include "DataPacket.h"
+#include "datapacket/DataPacket.h"
 
-#include "DataPacketReader.h"
-#include "Exception.h"
+#include "datapacket/DataPacketReader.h"
+#include "app/Exception.h"
 
 TDataPacket::TDataPacket()
     : d(QSharedPointer<Data>::create())

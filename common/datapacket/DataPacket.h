@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataField.h"
+#include "datapacket/DataField.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

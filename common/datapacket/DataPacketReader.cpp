@@ -1,7 +1,7 @@
-#include "DataPacketReader.h"
+#include "datapacket/DataPacketReader.h"
 
-#include "Base64Decoder.h"
-#include "Exception.h"
+#include "datapacket/Base64Decoder.h"
+#include "app/Exception.h"
 
 #include <cstring>
 #include <limits>

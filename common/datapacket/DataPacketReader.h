@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataPacket.h"
-#include "RowScanner.h"
+#include "datapacket/DataPacket.h"
+#include "datapacket/RowScanner.h"
 
 #include <QXmlStreamReader>
 

@@ -1,6 +1,6 @@
-#include "DataPacketWriter.h"
+#include "datapacket/DataPacketWriter.h"
 
-#include "Exception.h"
+#include "app/Exception.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "RowScanner.h"
+#include "datapacket/RowScanner.h"
 
 #include <QTextCodec>
 

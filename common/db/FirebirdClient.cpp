@@ -1,8 +1,8 @@
-#include "FirebirdClient.h"
+#include "db/FirebirdClient.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "FirebirdEnvironment.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "db/FirebirdEnvironment.h"
 
 #include <QFile>
 #include <QLibrary>

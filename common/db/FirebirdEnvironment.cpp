@@ -1,8 +1,8 @@
-#include "FirebirdEnvironment.h"
+#include "db/FirebirdEnvironment.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "LibraryPath.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "app/LibraryPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "IBError.h"
+#include "db/IBError.h"
 
-#include "ErrorText.h"
+#include "app/ErrorText.h"
 
 #include <QSqlError>
 

@@ -1,6 +1,6 @@
-#include "LockWaitLimit.h"
+#include "db/LockWaitLimit.h"
 
-#include "TIBDatabase.h"
+#include "db/TIBDatabase.h"
 
 #include <QLibrary>
 #include <QSqlDriver>

@@ -1,13 +1,13 @@
-#include "LoginLook.h"
+#include "db/LoginLook.h"
 
-#include "ConfigLocations.h"
+#include "settings/ConfigLocations.h"
 #include "DbNames.h"
-#include "Exception.h"
-#include "LoginPictures.h"
-#include "PictureLoader.h"
-#include "PositionString.h"
-#include "StoredRow.h"
-#include "TIBQuery.h"
+#include "app/Exception.h"
+#include "pictures/LoginPictures.h"
+#include "pictures/PictureLoader.h"
+#include "settings/PositionString.h"
+#include "db/StoredRow.h"
+#include "db/TIBQuery.h"
 
 #include <QBitmap>
 #include <QCoreApplication>

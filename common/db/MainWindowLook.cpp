@@ -1,9 +1,9 @@
-#include "MainWindowLook.h"
+#include "db/MainWindowLook.h"
 
-#include "DesignPictures.h"
-#include "TBitmapButton.h"
-#include "TIBQuery.h"
-#include "TPictureBox.h"
+#include "pictures/DesignPictures.h"
+#include "widgets/TBitmapButton.h"
+#include "db/TIBQuery.h"
+#include "widgets/TPictureBox.h"
 
 #include <QApplication>
 #include <QWidget>

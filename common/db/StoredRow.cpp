@@ -1,7 +1,7 @@
-#include "StoredRow.h"
+#include "db/StoredRow.h"
 
 #include "DbNames.h"
-#include "FirebirdEnvironment.h"
+#include "db/FirebirdEnvironment.h"
 
 StoredRow::StoredRow(const QString &databaseFile, const QString &password)
     : m_query(&m_database, &m_transaction)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TIBDatabase.h"
-#include "TIBQuery.h"
-#include "TIBTransaction.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBQuery.h"
+#include "db/TIBTransaction.h"
 
 #include <QString>
 

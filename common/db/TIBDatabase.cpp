@@ -1,9 +1,9 @@
-#include "TIBDatabase.h"
+#include "db/TIBDatabase.h"
 
-#include "Exception.h"
-#include "FirebirdEnvironment.h"
-#include "IBError.h"
-#include "TIBTransaction.h"
+#include "app/Exception.h"
+#include "db/FirebirdEnvironment.h"
+#include "db/IBError.h"
+#include "db/TIBTransaction.h"
 
 #include <QAtomicInt>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "TIBQuery.h"
+#include "db/TIBQuery.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "PictureLoader.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "pictures/PictureLoader.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TIBStatement.h"
+#include "db/TIBStatement.h"
 
 #include <QIcon>
 #include <QImage>

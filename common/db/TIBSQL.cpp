@@ -1,4 +1,4 @@
-#include "TIBSQL.h"
+#include "db/TIBSQL.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

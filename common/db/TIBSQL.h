@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TIBStatement.h"
+#include "db/TIBStatement.h"
 
 // An update statement: one UPDATE with named parameters, executed on the
 // program's transaction and left uncommitted; the caller commits.

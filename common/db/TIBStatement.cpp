@@ -1,10 +1,10 @@
-#include "TIBStatement.h"
+#include "db/TIBStatement.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "IBError.h"
-#include "TIBDatabase.h"
-#include "TIBTransaction.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "db/IBError.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBTransaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

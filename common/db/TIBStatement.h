@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TIBDatabase.h"
+#include "db/TIBDatabase.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "TIBTransaction.h"
+#include "db/TIBTransaction.h"
 
-#include "Exception.h"
-#include "IBError.h"
-#include "TIBDatabase.h"
-#include "TIBStatement.h"
+#include "app/Exception.h"
+#include "db/IBError.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBStatement.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -1,4 +1,4 @@
-#include "BmpDecoder.h"
+#include "pictures/BmpDecoder.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "DesignPictures.h"
+#include "pictures/DesignPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

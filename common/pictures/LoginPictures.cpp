@@ -1,4 +1,4 @@
-#include "LoginPictures.h"
+#include "pictures/LoginPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

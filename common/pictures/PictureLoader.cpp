@@ -1,8 +1,8 @@
-#include "PictureLoader.h"
+#include "pictures/PictureLoader.h"
 
-#include "BmpDecoder.h"
-#include "Exception.h"
-#include "PictureHeader.h"
+#include "pictures/BmpDecoder.h"
+#include "app/Exception.h"
+#include "pictures/PictureHeader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "ConfigLocations.h"
+#include "settings/ConfigLocations.h"
 
-#include "LibraryPath.h"
+#include "app/LibraryPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "settings/IniFile.h"
 
-#include "Exception.h"
-#include "TextCodec.h"
+#include "app/Exception.h"
+#include "settings/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
-#include "PositionString.h"
+#include "settings/PositionString.h"
 
-#include "CommaText.h"
-#include "Exception.h"
-#include "IniFile.h"
+#include "settings/CommaText.h"
+#include "app/Exception.h"
+#include "settings/IniFile.h"
 
 #include <QCoreApplication>
 

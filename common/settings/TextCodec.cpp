@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "settings/TextCodec.h"
 
 #include <QTextCodec>
 

@@ -1,7 +1,7 @@
-#include "ClientDataSet.h"
+#include "soap/ClientDataSet.h"
 
-#include "Exception.h"
-#include "SoapConnection.h"
+#include "app/Exception.h"
+#include "soap/SoapConnection.h"
 
 TClientDataSet::TClientDataSet(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataPacket.h"
+#include "datapacket/DataPacket.h"
 
 #include <QObject>
 #include <QString>

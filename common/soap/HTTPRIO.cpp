@@ -1,9 +1,9 @@
-#include "HTTPRIO.h"
+#include "soap/HTTPRIO.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "SoapFault.h"
-#include "TlsErrorCollector.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "soap/SoapFault.h"
+#include "soap/TlsErrorCollector.h"
 
 #include <KDSoapClient/KDSoapClientInterface.h>
 #include <KDSoapClient/KDSoapMessage.h>

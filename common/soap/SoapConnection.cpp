@@ -1,9 +1,9 @@
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 
-#include "DataPacketReader.h"
-#include "Exception.h"
-#include "SoapReplyReader.h"
-#include "SoapTransfer.h"
+#include "datapacket/DataPacketReader.h"
+#include "app/Exception.h"
+#include "soap/SoapReplyReader.h"
+#include "soap/SoapTransfer.h"
 
 #include <QXmlStreamWriter>
 

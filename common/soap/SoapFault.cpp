@@ -1,7 +1,7 @@
-#include "SoapFault.h"
+#include "soap/SoapFault.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "SoapReplyReader.h"
+#include "soap/SoapReplyReader.h"
 
 #include <cstring>
 

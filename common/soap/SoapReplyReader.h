@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Base64Decoder.h"
+#include "datapacket/Base64Decoder.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamReader>

@@ -1,9 +1,9 @@
-#include "SoapTransfer.h"
+#include "soap/SoapTransfer.h"
 
-#include "Exception.h"
-#include "SoapFault.h"
-#include "SoapReplyReader.h"
-#include "TlsErrorCollector.h"
+#include "app/Exception.h"
+#include "soap/SoapFault.h"
+#include "soap/SoapReplyReader.h"
+#include "soap/TlsErrorCollector.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "app/Exception.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "TlsErrorCollector.h"
+#include "soap/TlsErrorCollector.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "SoapFault.h"
-#include "TlsTrust.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "soap/SoapFault.h"
+#include "soap/TlsTrust.h"
 
 #include <KDSoapClient/KDSoapClientInterface.h>
 #include <KDSoapClient/KDSoapMessage.h>

@@ -1,6 +1,6 @@
-#include "TlsTrust.h"
+#include "soap/TlsTrust.h"
 
-#include "Exception.h"
+#include "app/Exception.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

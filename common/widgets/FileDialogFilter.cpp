@@ -1,4 +1,4 @@
-#include "FileDialogFilter.h"
+#include "widgets/FileDialogFilter.h"
 
 namespace FileDialogFilter {
 

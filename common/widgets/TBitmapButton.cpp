@@ -1,4 +1,4 @@
-#include "TBitmapButton.h"
+#include "widgets/TBitmapButton.h"
 
 #include <QBitmap>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "TImageList.h"
+#include "widgets/TImageList.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "TPictureBox.h"
+#include "widgets/TPictureBox.h"
 
 #include <QPainter>
 

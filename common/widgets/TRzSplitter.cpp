@@ -1,4 +1,4 @@
-#include "TRzSplitter.h"
+#include "widgets/TRzSplitter.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

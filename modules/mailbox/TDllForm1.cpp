@@ -1,15 +1,15 @@
 #include "TDllForm1.h"
 
-#include "ApplyRights.h"
-#include "CloseDataSets.h"
-#include "DecodeEmail.h"
+#include "base/ApplyRights.h"
+#include "base/CloseDataSets.h"
+#include "mime/DecodeEmail.h"
 #include "EntryPoints.h"
-#include "ErrorGuard.h"
-#include "ModuleState.h"
-#include "Pop3Cancelled.h"
-#include "TDM.h"
+#include "app/ErrorGuard.h"
+#include "base/ModuleState.h"
+#include "pop3/Pop3Cancelled.h"
+#include "base/TDM.h"
 #include "TEmailContentForm.h"
-#include "TImageList.h"
+#include "widgets/TImageList.h"
 #include "ui_TDllForm1.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "MailMessage.h"
-#include "MailSettings.h"
-#include "MessageLocator.h"
-#include "Pop3Client.h"
-#include "TDllForm.h"
+#include "mime/MailMessage.h"
+#include "pop3/MailSettings.h"
+#include "pop3/MessageLocator.h"
+#include "pop3/Pop3Client.h"
+#include "base/TDllForm.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "TEmailContentForm.h"
 
-#include "DecodeEmail.h"
-#include "ErrorGuard.h"
-#include "FileDialogFilter.h"
-#include "TextCodec.h"
+#include "mime/DecodeEmail.h"
+#include "app/ErrorGuard.h"
+#include "widgets/FileDialogFilter.h"
+#include "settings/TextCodec.h"
 #include "ui_TEmailContentForm.h"
 
 #include <QFileDialog>

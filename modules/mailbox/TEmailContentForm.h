@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailMessage.h"
+#include "mime/MailMessage.h"
 
 #include <QDialog>
 #include <QList>

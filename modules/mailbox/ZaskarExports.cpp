@@ -1,8 +1,8 @@
 // The two exported entry points of the Zaskar module library; everything
 // else in the library is hidden.
 #include "EntryPoints.h"
-#include "ModuleEntry.h"
-#include "ModuleLibrary.h"
+#include "base/ModuleEntry.h"
+#include "base/ModuleLibrary.h"
 #include "TDllForm1.h"
 
 #include <type_traits>

@@ -1,5 +1,5 @@
 #include "EntryPoints.h"
-#include "Exception.h"
+#include "app/Exception.h"
 #include "SignInClient.h"
 #include "SignInRecord.h"
 #include "TLoginDialog.h"

@@ -1,6 +1,6 @@
 #include "ServerAddress.h"
 
-#include "ConfigLocations.h"
+#include "settings/ConfigLocations.h"
 #include "ServerDefaults.h"
 
 #include <QHostAddress>

@@ -1,8 +1,8 @@
 #include "SignInClient.h"
 
-#include "ClientDataSet.h"
-#include "Exception.h"
-#include "SoapConnection.h"
+#include "soap/ClientDataSet.h"
+#include "app/Exception.h"
+#include "soap/SoapConnection.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
 #include "TLoginDialog.h"
 
-#include "Exception.h"
-#include "LibraryPath.h"
-#include "LoginLook.h"
+#include "app/Exception.h"
+#include "app/LibraryPath.h"
+#include "db/LoginLook.h"
 #include "ServerAddress.h"
 #include "SignInClient.h"
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 #include "TServerSettingsDialog.h"
 #include "ui_TLoginDialog.h"
 

@@ -1,11 +1,11 @@
-#include "Base64Decoder.h"
-#include "Base64Text.h"
-#include "ClientDataSet.h"
-#include "DataPacketReader.h"
-#include "DataPacketWriter.h"
-#include "Exception.h"
+#include "datapacket/Base64Decoder.h"
+#include "datapacket/Base64Text.h"
+#include "soap/ClientDataSet.h"
+#include "datapacket/DataPacketReader.h"
+#include "datapacket/DataPacketWriter.h"
+#include "app/Exception.h"
 #include "FailureOf.h"
-#include "SoapReplyReader.h"
+#include "soap/SoapReplyReader.h"
 
 #include <QDateTime>
 #include <QtTest>

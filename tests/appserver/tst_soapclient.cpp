@@ -1,13 +1,13 @@
-#include "ClientDataSet.h"
-#include "DataPacketWriter.h"
-#include "Exception.h"
+#include "soap/ClientDataSet.h"
+#include "datapacket/DataPacketWriter.h"
+#include "app/Exception.h"
 #include "FailureOf.h"
 #include "FakeHttpServer.h"
-#include "HTTPRIO.h"
-#include "PictureLoader.h"
+#include "soap/HTTPRIO.h"
+#include "pictures/PictureLoader.h"
 #include "ServerProcess.h"
-#include "SoapConnection.h"
-#include "SoapTransfer.h"
+#include "soap/SoapConnection.h"
+#include "soap/SoapTransfer.h"
 
 #include <QElapsedTimer>
 #include <QFile>

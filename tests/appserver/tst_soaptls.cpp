@@ -1,12 +1,12 @@
-#include "ClientDataSet.h"
-#include "Exception.h"
+#include "soap/ClientDataSet.h"
+#include "app/Exception.h"
 #include "FailureOf.h"
 #include "FakeHttpServer.h"
-#include "HTTPRIO.h"
+#include "soap/HTTPRIO.h"
 #include "ServerProcess.h"
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 #include "TestCertificate.h"
-#include "TlsTrust.h"
+#include "soap/TlsTrust.h"
 
 #include <QFile>
 #include <QSslCertificate>

@@ -1,7 +1,7 @@
-#include "CommaText.h"
-#include "Exception.h"
-#include "FileDialogFilter.h"
-#include "PositionString.h"
+#include "settings/CommaText.h"
+#include "app/Exception.h"
+#include "widgets/FileDialogFilter.h"
+#include "settings/PositionString.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "ConfigLocations.h"
-#include "FirebirdEnvironment.h"
+#include "settings/ConfigLocations.h"
+#include "db/FirebirdEnvironment.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

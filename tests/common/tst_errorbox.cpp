@@ -1,5 +1,5 @@
-#include "ErrorGuard.h"
-#include "ErrorText.h"
+#include "app/ErrorGuard.h"
+#include "app/ErrorText.h"
 
 #include <QApplication>
 #include <QMessageBox>

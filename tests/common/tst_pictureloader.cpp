@@ -1,6 +1,6 @@
-#include "BmpDecoder.h"
-#include "Exception.h"
-#include "PictureLoader.h"
+#include "pictures/BmpDecoder.h"
+#include "app/Exception.h"
+#include "pictures/PictureLoader.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,8 +1,8 @@
-#include "ErrorBox.h"
-#include "ErrorGuard.h"
-#include "Exception.h"
-#include "TIBDatabase.h"
-#include "Translations.h"
+#include "app/ErrorBox.h"
+#include "app/ErrorGuard.h"
+#include "app/Exception.h"
+#include "db/TIBDatabase.h"
+#include "app/Translations.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "Skin.h"
-#include "TRzSplitter.h"
+#include "widgets/Skin.h"
+#include "widgets/TRzSplitter.h"
 
 #include <QLabel>
 #include <QPushButton>

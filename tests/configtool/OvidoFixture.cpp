@@ -1,7 +1,7 @@
 #include "OvidoFixture.h"
 
-#include "ErrorBox.h"
-#include "FirebirdEnvironment.h"
+#include "app/ErrorBox.h"
+#include "db/FirebirdEnvironment.h"
 #include "OvidoProgram.h"
 #include "QuestionBox.h"
 #include "TDM.h"

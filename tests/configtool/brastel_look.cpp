@@ -3,8 +3,8 @@
 // prints what the appearance row gave the window. Error boxes go to stderr.
 // With "--grab DIR" it also shows the window and saves its top bar (when
 // shown) and its host panel as DIR/pTop.png and DIR/pShowForm.png.
-#include "ErrorBox.h"
-#include "FirebirdEnvironment.h"
+#include "app/ErrorBox.h"
+#include "db/FirebirdEnvironment.h"
 #include "SignInRecord.h"
 #include "TDM.h"
 #include "TmainForm.h"

@@ -6,12 +6,12 @@
 //   ovido_dbreader --hold FILE TABLE INTEGER-COLUMN: updates that column of
 //     row 1 without committing, prints "held", keeps the update open until
 //     standard input closes, then rolls back.
-#include "Exception.h"
-#include "FirebirdEnvironment.h"
-#include "TIBDatabase.h"
-#include "TIBQuery.h"
-#include "TIBSQL.h"
-#include "TIBTransaction.h"
+#include "app/Exception.h"
+#include "db/FirebirdEnvironment.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBQuery.h"
+#include "db/TIBSQL.h"
+#include "db/TIBTransaction.h"
 
 #include <QCoreApplication>
 

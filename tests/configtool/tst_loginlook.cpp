@@ -1,4 +1,4 @@
-#include "LoginLook.h"
+#include "db/LoginLook.h"
 #include "OvidoFixture.h"
 #include "OvidoProgram.h"
 #include "TImage.h"

@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "app/Exception.h"
 #include "OvidoFixture.h"
 #include "OvidoProgram.h"
 #include "TMainWindowPreview.h"

@@ -1,4 +1,4 @@
-#include "LoginPictures.h"
+#include "pictures/LoginPictures.h"
 #include "OvidoFixture.h"
 #include "OvidoProgram.h"
 #include "TDM.h"

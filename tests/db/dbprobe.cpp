@@ -2,11 +2,11 @@
 //   dbprobe read FILE COLUMN         prints the column of the shell's first row
 //   dbprobe write FILE COLUMN TEXT   updates row 1 and commits
 //   dbprobe hammer FILE              rewrites LOGO with large pictures until killed
-#include "Exception.h"
-#include "TIBDatabase.h"
-#include "TIBQuery.h"
-#include "TIBSQL.h"
-#include "TIBTransaction.h"
+#include "app/Exception.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBQuery.h"
+#include "db/TIBSQL.h"
+#include "db/TIBTransaction.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

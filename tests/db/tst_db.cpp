@@ -1,11 +1,11 @@
 #include "DbNames.h"
-#include "Exception.h"
-#include "FirebirdEnvironment.h"
-#include "PositionString.h"
-#include "TIBDatabase.h"
-#include "TIBQuery.h"
-#include "TIBSQL.h"
-#include "TIBTransaction.h"
+#include "app/Exception.h"
+#include "db/FirebirdEnvironment.h"
+#include "settings/PositionString.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBQuery.h"
+#include "db/TIBSQL.h"
+#include "db/TIBTransaction.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "LoginLook.h"
+#include "db/LoginLook.h"
 #include "ServerAddress.h"
 #include "ServerProcess.h"
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 #include "TLoginDialog.h"
 #include "TServerSettingsDialog.h"
 

@@ -1,4 +1,4 @@
-#include "DecodeEmail.h"
+#include "mime/DecodeEmail.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "SafeHtmlView.h"
 #include "TEmailContentForm.h"
-#include "TRzSplitter.h"
+#include "widgets/TRzSplitter.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,8 +1,8 @@
-#include "ErrorBox.h"
-#include "MailSettings.h"
-#include "ModuleState.h"
-#include "Pop3Client.h"
-#include "TlsTrust.h"
+#include "app/ErrorBox.h"
+#include "pop3/MailSettings.h"
+#include "base/ModuleState.h"
+#include "pop3/Pop3Client.h"
+#include "soap/TlsTrust.h"
 #include "TDllForm1.h"
 #include "TEmailContentForm.h"
 

@@ -1,8 +1,8 @@
 #include "EntryPoints.h"
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "FakePop3Server.h"
-#include "MailSettings.h"
-#include "ModuleState.h"
+#include "pop3/MailSettings.h"
+#include "base/ModuleState.h"
 #include "TDllForm1.h"
 #include "TEmailContentForm.h"
 

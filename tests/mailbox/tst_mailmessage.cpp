@@ -1,6 +1,6 @@
-#include "DecodeEmail.h"
-#include "Exception.h"
-#include "MailMessage.h"
+#include "mime/DecodeEmail.h"
+#include "app/Exception.h"
+#include "mime/MailMessage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,13 +1,13 @@
-#include "ApplyRights.h"
-#include "ClientDataSet.h"
-#include "CloseDataSets.h"
-#include "DataPacketWriter.h"
-#include "Exception.h"
-#include "ModuleEntry.h"
-#include "ModuleState.h"
-#include "TDM.h"
-#include "TDllForm.h"
-#include "TImageList.h"
+#include "base/ApplyRights.h"
+#include "soap/ClientDataSet.h"
+#include "base/CloseDataSets.h"
+#include "datapacket/DataPacketWriter.h"
+#include "app/Exception.h"
+#include "base/ModuleEntry.h"
+#include "base/ModuleState.h"
+#include "base/TDM.h"
+#include "base/TDllForm.h"
+#include "widgets/TImageList.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "Exception.h"
+#include "app/Exception.h"
 #include "FakePop3Server.h"
-#include "Pop3Client.h"
+#include "pop3/Pop3Client.h"
 
 #include <QTcpServer>
 #include <QtTest>

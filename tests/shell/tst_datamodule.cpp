@@ -1,11 +1,11 @@
 #include "DbNames.h"
-#include "HTTPRIO.h"
-#include "SoapConnection.h"
-#include "ClientDataSet.h"
+#include "soap/HTTPRIO.h"
+#include "soap/SoapConnection.h"
+#include "soap/ClientDataSet.h"
 #include "TDM.h"
-#include "TIBDatabase.h"
-#include "TIBQuery.h"
-#include "TIBTransaction.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBQuery.h"
+#include "db/TIBTransaction.h"
 
 #include <QFile>
 #include <QTemporaryDir>

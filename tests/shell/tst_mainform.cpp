@@ -1,18 +1,18 @@
 #include "EntryPoints.h"
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "ModuleHost.h"
 #include "ServerProcess.h"
 #include "TRzToolbar.h"
-#include "IniFile.h"
+#include "settings/IniFile.h"
 #include "TDM.h"
 #include "TFramLeftNav.h"
-#include "TRzSplitter.h"
+#include "widgets/TRzSplitter.h"
 #include "TmainForm.h"
 #include "ui_TmainForm.h"
 
-#include "TIBDatabase.h"
-#include "TIBSQL.h"
-#include "TIBTransaction.h"
+#include "db/TIBDatabase.h"
+#include "db/TIBSQL.h"
+#include "db/TIBTransaction.h"
 
 #include <QBuffer>
 #include <QProcess>

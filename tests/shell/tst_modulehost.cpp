@@ -1,17 +1,17 @@
 // The module host with real module libraries, in a small window laid out
 // like the main window: tree, splitter, host panel, quick-launch bar.
 #include "CatalogueFixture.h"
-#include "ClientDataSet.h"
-#include "ErrorBox.h"
+#include "soap/ClientDataSet.h"
+#include "app/ErrorBox.h"
 #include "ModuleCatalogue.h"
 #include "EntryPoints.h"
 #include "ModuleHost.h"
 #include "ServerProcess.h"
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 #include "SignInRecord.h"
-#include "TImageList.h"
+#include "widgets/TImageList.h"
 #include "TQuickButton.h"
-#include "TRzSplitter.h"
+#include "widgets/TRzSplitter.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,8 +1,8 @@
-#include "ErrorBox.h"
-#include "HTTPRIO.h"
+#include "app/ErrorBox.h"
+#include "soap/HTTPRIO.h"
 #include "ProgramStart.h"
 #include "ServerProcess.h"
-#include "SoapConnection.h"
+#include "soap/SoapConnection.h"
 #include "TDM.h"
 #include "TmainForm.h"
 

@@ -1,4 +1,4 @@
-#include "ApplyRights.h"
+#include "base/ApplyRights.h"
 
 #include <QAbstractButton>
 #include <QMetaProperty>

@@ -1,6 +1,6 @@
-#include "CloseDataSets.h"
+#include "base/CloseDataSets.h"
 
-#include "ClientDataSet.h"
+#include "soap/ClientDataSet.h"
 
 namespace zaskar {
 

@@ -1,7 +1,7 @@
-#include "ITremlinSvr1.h"
+#include "base/ITremlinSvr1.h"
 
-#include "HTTPRIO.h"
-#include "TInvokableRegistry.h"
+#include "soap/HTTPRIO.h"
+#include "base/TInvokableRegistry.h"
 
 namespace zaskar {
 

@@ -1,6 +1,6 @@
-#include "ModuleEntry.h"
+#include "base/ModuleEntry.h"
 
-#include "ModuleState.h"
+#include "base/ModuleState.h"
 
 namespace zaskar {
 

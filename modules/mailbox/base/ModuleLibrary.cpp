@@ -1,9 +1,9 @@
-#include "ModuleLibrary.h"
+#include "base/ModuleLibrary.h"
 
-#include "ITremlinSvr1.h"
-#include "ModuleEntry.h"
-#include "ModuleState.h"
-#include "TDM.h"
+#include "base/ITremlinSvr1.h"
+#include "base/ModuleEntry.h"
+#include "base/ModuleState.h"
+#include "base/TDM.h"
 
 namespace zaskar {
 

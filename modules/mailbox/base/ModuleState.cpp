@@ -1,4 +1,4 @@
-#include "ModuleState.h"
+#include "base/ModuleState.h"
 
 namespace zaskar {
 

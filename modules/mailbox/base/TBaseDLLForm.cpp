@@ -1,6 +1,6 @@
-#include "TBaseDLLForm.h"
+#include "base/TBaseDLLForm.h"
 
-#include "ModuleState.h"
+#include "base/ModuleState.h"
 
 #include <QEvent>
 

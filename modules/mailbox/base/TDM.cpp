@@ -1,6 +1,6 @@
-#include "TDM.h"
+#include "base/TDM.h"
 
-#include "ClientDataSet.h"
+#include "soap/ClientDataSet.h"
 
 namespace zaskar {
 

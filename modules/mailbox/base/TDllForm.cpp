@@ -1,6 +1,6 @@
-#include "TDllForm.h"
+#include "base/TDllForm.h"
 
-#include "TImageList.h"
+#include "widgets/TImageList.h"
 #include "ui_TDllForm.h"
 
 #include <QPainter>

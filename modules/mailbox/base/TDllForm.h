@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBaseDLLForm.h"
+#include "base/TBaseDLLForm.h"
 
 class QFrame;
 class QToolButton;

@@ -1,4 +1,4 @@
-#include "TInvokableRegistry.h"
+#include "base/TInvokableRegistry.h"
 
 namespace zaskar {
 

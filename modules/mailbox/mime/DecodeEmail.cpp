@@ -1,6 +1,6 @@
-#include "DecodeEmail.h"
+#include "mime/DecodeEmail.h"
 
-#include "TextCodec.h"
+#include "settings/TextCodec.h"
 
 namespace zaskar {
 

@@ -1,6 +1,6 @@
-#include "EncodedWords.h"
+#include "mime/EncodedWords.h"
 
-#include "DecodeEmail.h"
+#include "mime/DecodeEmail.h"
 
 #include <KCodecs>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "MailMessage.h"
+#include "mime/MailMessage.h"
 
-#include "EncodedWords.h"
-#include "MimeParameters.h"
+#include "mime/EncodedWords.h"
+#include "mime/MimeParameters.h"
 
 #include <KMime/HeaderParsing>
 #include <KMime/Message>

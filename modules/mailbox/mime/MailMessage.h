@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailPart.h"
+#include "mime/MailPart.h"
 
 #include <QByteArray>
 #include <QDateTime>

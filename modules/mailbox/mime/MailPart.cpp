@@ -1,9 +1,9 @@
-#include "MailPart.h"
+#include "mime/MailPart.h"
 
-#include "EncodedWords.h"
-#include "Exception.h"
-#include "MimeParameters.h"
-#include "TextCodec.h"
+#include "mime/EncodedWords.h"
+#include "app/Exception.h"
+#include "mime/MimeParameters.h"
+#include "settings/TextCodec.h"
 
 #include <KMime/Message>
 #include <QSaveFile>

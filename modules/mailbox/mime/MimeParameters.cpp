@@ -1,4 +1,4 @@
-#include "MimeParameters.h"
+#include "mime/MimeParameters.h"
 
 #include <QList>
 #include <QTextCodec>

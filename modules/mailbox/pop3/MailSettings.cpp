@@ -1,8 +1,8 @@
-#include "MailSettings.h"
+#include "pop3/MailSettings.h"
 
-#include "ConfigLocations.h"
-#include "IniFile.h"
-#include "LibraryPath.h"
+#include "settings/ConfigLocations.h"
+#include "settings/IniFile.h"
+#include "app/LibraryPath.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "MessageIdentity.h"
+#include "pop3/MessageIdentity.h"
 
 #include <kmime/kmime_util.h>
 

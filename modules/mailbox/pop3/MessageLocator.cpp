@@ -1,7 +1,7 @@
-#include "MessageLocator.h"
+#include "pop3/MessageLocator.h"
 
-#include "Exception.h"
-#include "Pop3Client.h"
+#include "app/Exception.h"
+#include "pop3/Pop3Client.h"
 
 #include <QSet>
 

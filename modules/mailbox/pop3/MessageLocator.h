@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageIdentity.h"
+#include "pop3/MessageIdentity.h"
 
 #include <QCoreApplication>
 #include <QMap>

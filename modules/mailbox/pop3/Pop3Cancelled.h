@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "app/Exception.h"
 
 // Raised when the user (or the program's close) ends a wait for the POP3
 // server. The connection is already dropped without QUIT; callers show the

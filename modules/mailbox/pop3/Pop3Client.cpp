@@ -1,7 +1,7 @@
-#include "Pop3Client.h"
+#include "pop3/Pop3Client.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
 
 namespace {
 

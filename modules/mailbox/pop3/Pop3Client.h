@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pop3Connection.h"
+#include "pop3/Pop3Connection.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,9 +1,9 @@
-#include "Pop3Connection.h"
+#include "pop3/Pop3Connection.h"
 
-#include "ErrorText.h"
-#include "Exception.h"
-#include "Pop3Cancelled.h"
-#include "TlsTrust.h"
+#include "app/ErrorText.h"
+#include "app/Exception.h"
+#include "pop3/Pop3Cancelled.h"
+#include "soap/TlsTrust.h"
 
 #include <QEventLoop>
 #include <QSslSocket>
