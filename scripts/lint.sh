@@ -9,9 +9,12 @@ BUILD=${BUILD:-build}
 JOBS=${JOBS:-$(nproc)}
 
 mkdir -p "$BUILD/lint"
+status=0
+# Which folder may include which (docs/architecture.md).
+python3 scripts/check-layers.py || status=1
+
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "lint: clang-format over ${#sources[@]} files"
-status=0
 if ! clang-format --dry-run --Werror "${sources[@]}" 2> "$BUILD/lint/clang-format.log"; then
   # The files only; clang-format --dry-run FILE shows what it would change.
   grep -oE '^[^: ]+:[0-9]+:[0-9]+: (warning|error)' "$BUILD/lint/clang-format.log" | cut -d: -f1 | uniq -c
