@@ -387,7 +387,8 @@ void TestMailMessage::shownAsSent_data()
         << QByteArrayList{enclosed.chopped(1)}; // the last line break belongs to the delimiter
     QTest::newRow("alternative: HTML shown, plain text kept")
         << QByteArray("Content-Type: multipart/alternative; boundary=A\n\n--A\nContent-Type: text/plain\n\nplain\n"
-                      "--A\nContent-Type: text/html\n\n<b>rich</b>\n--A\nContent-Type: text/x-unshown\n\n\n--A--\n")
+                      "--A\nContent-Type: text/html\n\n<b>rich</b>\n--A\nContent-Type: text/calendar\n\n"
+                      "BEGIN:VCALENDAR\n--A--\n")
         << ""
         << "plain"
         << "<b>rich</b>" << none << nothing;

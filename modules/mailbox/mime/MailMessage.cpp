@@ -6,7 +6,6 @@
 #include "mime/MimeSplitter.h"
 #include "mime/UuencodedFiles.h"
 
-#include <KMime/HeaderParsing>
 #include <KMime/Message>
 #include <dlfcn.h>
 

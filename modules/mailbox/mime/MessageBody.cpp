@@ -50,6 +50,9 @@ QList<MessageBody::Piece> MessageBody::alternativeOf(const MimeNode &node, const
     QList<Piece> chosen;
     QList<Piece> plain;
     for (auto child = node.children.crbegin(); child != node.children.crend(); ++child) {
+        // A calendar or enriched text beside them is no rendition the reader shows.
+        if (child->part >= 0 && !parts.at(child->part).isHtml() && parts.at(child->part).contentType() != "text/plain")
+            continue;
         const QList<Piece> pieces = piecesOf(*child, parts);
         if (pieces.isEmpty())
             continue;
