@@ -130,16 +130,16 @@ void TEmailContentForm::FillBody()
     const QList<MailPart> &parts = m_msg.parts();
     for (int i = 0; i < parts.size(); ++i) {
         const MailPart &part = parts.at(i);
-        if (!part.isAttachment())
-            continue;
-        m_ui->pnlAttachments->show();
-        auto *row = new QTreeWidgetItem(m_ui->lvMessageParts);
-        // A part without a name (a bounce's report, say) still needs a visible row.
-        const QString type = QString::fromLatin1(part.contentType());
-        row->setText(0, part.fileName().isEmpty() ? type : DecodeHeaderDisplay(part.fileName()));
-        row->setText(1, type);
-        // Each row saves its own part, whatever its name.
-        row->setData(0, Qt::UserRole, i);
+        if (part.isAttachment()) {
+            m_ui->pnlAttachments->show();
+            auto *row = new QTreeWidgetItem(m_ui->lvMessageParts);
+            // A part without a name (a bounce's report, say) still needs a visible row.
+            const QString type = QString::fromLatin1(part.contentType());
+            row->setText(0, part.fileName().isEmpty() ? type : DecodeHeaderDisplay(part.fileName()));
+            row->setText(1, type);
+            // Each row saves its own part, whatever its name.
+            row->setData(0, Qt::UserRole, i);
+        }
     }
     const MessageBody &body = m_msg.body();
     m_ui->Memo1->setPlainText(body.plainText());

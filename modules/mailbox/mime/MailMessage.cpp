@@ -2,7 +2,6 @@
 
 #include "mime/EncodedWords.h"
 #include "mime/MimeParameters.h"
-
 #include "mime/MimeSplitter.h"
 #include "mime/UuencodedFiles.h"
 
