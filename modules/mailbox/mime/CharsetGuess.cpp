@@ -36,8 +36,8 @@ QByteArray detect(const QByteArray &bytes)
 
 bool isMultiByte(const QByteArray &name)
 {
-    static const QList<QByteArray> names{"GB18030", "GB2312", "GBK",   "HZ-GB-2312", "BIG5",  "EUC-TW",
-                                         "EUC-KR",  "UHC",    "CP949", "SHIFT_JIS",  "EUC-JP"};
+    static const QList<QByteArray> names{"GB18030", "GB2312", "GBK", "HZ-GB-2312", "BIG5",
+                                         "EUC-TW",  "EUC-KR", "UHC", "SHIFT_JIS",  "EUC-JP"};
     return names.contains(name) || name.startsWith("ISO-2022-") || name.startsWith("UTF-");
 }
 
@@ -76,9 +76,9 @@ bool isCommonSingleByte(const QByteArray &name)
 
 QTextCodec *codecForDetected(const QByteArray &name)
 {
+    // Qt knows the Korean superset by its Windows name only.
     if (name == "UHC")
-        return QTextCodec::codecForName("cp949") ? QTextCodec::codecForName("cp949")
-                                                 : QTextCodec::codecForName("EUC-KR");
+        return QTextCodec::codecForName("windows-949");
     return name.isEmpty() ? nullptr : QTextCodec::codecForName(name);
 }
 
