@@ -301,7 +301,7 @@ void TestMailMessage::shownAsSent_data()
         << "s" << QString::fromUtf8("您好，请查收") << QString::fromUtf8("<p>您好，请查收</p>") << none << nothing;
     QTest::newRow("list footer as its own part")
         << QByteArray("Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\n"
-                      "The meeting moves to Friday.\n--b\nContent-Type: text/plain; charset=us-ascii\n\n"
+                      "The meeting moves to Friday.\n--b \t\nContent-Type: text/plain; charset=us-ascii\n\n"
                       "_______________\nteam mailing list\n--b--\n")
         << ""
         << "The meeting moves to Friday." + sep + "_______________\nteam mailing list"
