@@ -1,5 +1,6 @@
 #include "mime/DecodeEmail.h"
 #include "mime/MailMessage.h"
+#include "mime/MessageBody.h"
 
 // A message as a POP3 server sends it: every accessor a mailbox or the
 // reader calls, and every part's lines and decoded content.
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (priority < 1 || priority > 5)
         __builtin_trap();
     message.receiptRecipient();
+    // The body the reader shows, in both renditions.
+    message.body().plainText();
+    message.body().html();
     for (const MailPart &part : message.parts()) {
         part.fileName();
         part.contentType();
@@ -27,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Parsing again replaces what was there.
     message.parse(raw.left(int(size / 2)));
     message.clear();
-    if (!message.parts().isEmpty())
+    if (!message.parts().isEmpty() || !message.body().isEmpty())
         __builtin_trap();
     return 0;
 }

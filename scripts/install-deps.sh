@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5sql5-ibase
   firebird3.0-server-core libfbclient2 firebird3.0-utils
   libkdsoap-dev libkdsoap-bin
-  libkf5mime-dev libkf5codecs-dev
+  libkf5mime-dev libkf5codecs-dev libuchardet-dev
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d
   xvfb xauth xdotool dbus dbus-x11 python3 python3-pyatspi at-spi2-core imagemagick

@@ -1171,4 +1171,23 @@ SHA-256 指纹：%5</translation>
         <translation>这封邮件已从服务器上删除</translation>
     </message>
 </context>
+<context>
+    <name>zaskar::TEmailContentForm</name>
+    <message>
+        <source>Plain text</source>
+        <translation>纯文本</translation>
+    </message>
+    <message>
+        <source>HTML</source>
+        <translation>HTML</translation>
+    </message>
+    <message>
+        <source>Show the plain-text version of this message</source>
+        <translation>显示此邮件的纯文本版本</translation>
+    </message>
+    <message>
+        <source>Show the HTML version of this message</source>
+        <translation>显示此邮件的 HTML 版本</translation>
+    </message>
+</context>
 </TS>

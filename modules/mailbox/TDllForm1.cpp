@@ -2,7 +2,7 @@
 
 #include "base/ApplyRights.h"
 #include "base/CloseDataSets.h"
-#include "mime/DecodeEmail.h"
+#include "settings/TextCodec.h"
 #include "EntryPoints.h"
 #include "app/ErrorGuard.h"
 #include "base/ModuleState.h"
@@ -500,8 +500,8 @@ void TDllForm1::FetchHeaders(int count)
         Msg.parse(headers);
         auto *row = new QTreeWidgetItem;
         row->setIcon(0, newIcon);
-        row->setText(0, DecodeHeaderDisplay(Msg.subject()));
-        row->setText(1, DecodeHeaderDisplay(Msg.fromText()));
+        row->setText(0, TextCodec::toDisplay(Msg.subject()));
+        row->setText(1, TextCodec::toDisplay(Msg.fromText()));
         const QDateTime date = Msg.date();
         row->setText(2, date.isValid() ? locale.toString(date.date(), QLocale::ShortFormat) : QString());
         const qint64 size = POP.messageSize(n);

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QToolButton>
 
 namespace zaskar {
 
@@ -66,6 +67,12 @@ TEmailContentForm::TEmailContentForm(QWidget *parent)
     m_ui->RzSplitter1->setHandleWidth(7);
     m_ui->RzSplitter1->setPosition(682);
     connect(m_ui->Button1, &QPushButton::clicked, this, &TEmailContentForm::Button1Click);
+    m_bodySwitch = new QToolButton(m_ui->RzToolbar1);
+    m_bodySwitch->setObjectName(QStringLiteral("BtnBodyView"));
+    m_bodySwitch->setAutoRaise(true);
+    m_bodySwitch->hide();
+    m_ui->toolbarLayout->insertWidget(m_ui->toolbarLayout->count() - 1, m_bodySwitch);
+    connect(m_bodySwitch, &QToolButton::clicked, this, &TEmailContentForm::switchBody);
 
     // The module has no main window of its own: centre on the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -92,6 +99,7 @@ void TEmailContentForm::Prepare()
     m_ui->Memo1->clear();
     m_ui->HtmlBody->clear();
     m_ui->pnlBody->setCurrentWidget(m_ui->Memo1);
+    m_bodySwitch->hide();
     m_ui->lvMessageParts->clear();
     for (QLabel *label : valueLabels())
         label->clear();
@@ -100,10 +108,11 @@ void TEmailContentForm::Prepare()
 
 void TEmailContentForm::FillHeaders()
 {
-    m_ui->From->setText(DecodeHeaderDisplay(m_msg.fromText()));
+    // The message layer decodes headers word by word into UTF-8.
+    m_ui->From->setText(TextCodec::toDisplay(m_msg.fromText()));
     m_ui->Recipients->setText(TextCodec::toDisplay(m_msg.toText()));
-    m_ui->Cc->setText(DecodeHeaderDisplay(m_msg.ccText()));
-    m_ui->Subject->setText(DecodeHeaderDisplay(m_msg.subject()));
+    m_ui->Cc->setText(TextCodec::toDisplay(m_msg.ccText()));
+    m_ui->Subject->setText(TextCodec::toDisplay(m_msg.subject()));
     const QDateTime date = m_msg.date();
     m_ui->Date->setText(date.isValid() ? QLocale().toString(date, QStringLiteral("dd MMM yyyy HH:mm:ss")) : QString());
     m_ui->Priority->setText(QString::number(m_msg.priority()));
@@ -116,10 +125,8 @@ void TEmailContentForm::FillHeaders()
 
 void TEmailContentForm::FillBody()
 {
-    // The last text part is what stays; an HTML part only when the message
-    // has no plain-text one, and then rendered.
-    const MailPart *text = nullptr;
-    const MailPart *html = nullptr;
+    // Which text is the body is the message layer's choice; every part
+    // listed for saving gets a row, an inline text with a name too.
     const QList<MailPart> &parts = m_msg.parts();
     for (int i = 0; i < parts.size(); ++i) {
         const MailPart &part = parts.at(i);
@@ -132,20 +139,31 @@ void TEmailContentForm::FillBody()
             row->setText(1, type);
             // Each row saves its own part, whatever its name.
             row->setData(0, Qt::UserRole, i);
-        } else if (part.isHtml()) {
-            html = &part;
-        } else {
-            text = &part;
         }
     }
-    if (text) {
-        m_ui->Memo1->setPlainText(text->lines().join(QLatin1Char('\n')));
-    } else if (html) {
-        m_ui->HtmlBody->setHtml(html->lines().join(QLatin1Char('\n')));
-        m_ui->pnlBody->setCurrentWidget(m_ui->HtmlBody);
-    }
+    const MessageBody &body = m_msg.body();
+    m_ui->Memo1->setPlainText(body.plainText());
+    if (body.hasHtml())
+        m_ui->HtmlBody->setHtml(body.html());
+    showBody(body.hasHtml());
     if (m_ui->lvMessageParts->topLevelItemCount() == 0)
         m_ui->RzSplitter1->collapse();
+}
+
+void TEmailContentForm::showBody(bool html)
+{
+    const MessageBody &body = m_msg.body();
+    m_ui->pnlBody->setCurrentWidget(html ? static_cast<QWidget *>(m_ui->HtmlBody) : m_ui->Memo1);
+    // The other rendition of an alternative is one click away.
+    m_bodySwitch->setVisible(body.hasHtml() && body.hasPlainText());
+    m_bodySwitch->setText(html ? tr("Plain text") : tr("HTML"));
+    m_bodySwitch->setToolTip(html ? tr("Show the plain-text version of this message")
+                                  : tr("Show the HTML version of this message"));
+}
+
+void TEmailContentForm::switchBody()
+{
+    showBody(m_ui->pnlBody->currentWidget() != m_ui->HtmlBody);
 }
 
 int TEmailContentForm::FindAttachment(const QString &name) const

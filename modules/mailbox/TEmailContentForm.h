@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QToolButton;
 
 namespace Ui {
 class TEmailContentForm;
@@ -55,11 +56,14 @@ public slots:
 
 private:
     void saveSelected();
+    void showBody(bool html);
+    void switchBody();
     QList<QLabel *> valueLabels() const;
     static QString runSaveDialog(QWidget *parent, const SaveRequest &request);
 
     Ui::TEmailContentForm *m_ui;
     MailMessage m_msg;
+    QToolButton *m_bodySwitch; // HTML or plain text, when a message has both
 };
 
 } // namespace zaskar

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -62,7 +63,8 @@ private slots:
     void eachRowSavesItsOwnPart_data();
     void eachRowSavesItsOwnPart();
     void htmlOnlyRenderedWithoutFetching();
-    void plainAlternativePreferred();
+    void htmlAlternativeShownPlainOnSwitch();
+    void inlineNamedPartShownAndListed();
     void linkClickAsksFirst();
     void dialogRequests_data();
     void dialogRequests();
@@ -248,14 +250,37 @@ void TestEmailContentForm::htmlOnlyRenderedWithoutFetching()
     QVERIFY(!server.hasPendingConnections());
 }
 
-void TestEmailContentForm::plainAlternativePreferred()
+void TestEmailContentForm::htmlAlternativeShownPlainOnSwitch()
 {
     fill("Subject: alt\r\nContent-Type: multipart/alternative; boundary=A\r\n\r\n"
          "--A\r\nContent-Type: text/plain\r\n\r\nplain version\r\n"
          "--A\r\nContent-Type: text/html\r\n\r\n<p>html version</p>\r\n--A--\r\n");
-    QVERIFY(m_form->findChild<QPlainTextEdit *>("Memo1")->isVisible());
-    QCOMPARE(m_form->findChild<QPlainTextEdit *>("Memo1")->toPlainText(), QStringLiteral("plain version"));
-    QVERIFY(!m_form->findChild<SafeHtmlView *>("HtmlBody")->isVisible());
+    auto *memo = m_form->findChild<QPlainTextEdit *>("Memo1");
+    auto *html = m_form->findChild<SafeHtmlView *>("HtmlBody");
+    auto *toggle = m_form->findChild<QToolButton *>("BtnBodyView");
+    QVERIFY(html->isVisible());
+    QCOMPARE(html->toPlainText(), QStringLiteral("html version"));
+    QVERIFY(toggle->isVisible());
+    toggle->click();
+    QVERIFY(memo->isVisible());
+    QVERIFY(!html->isVisible());
+    QCOMPARE(memo->toPlainText(), QStringLiteral("plain version"));
+    toggle->click();
+    QVERIFY(html->isVisible());
+
+    // A message without alternatives offers no switch.
+    fill(message("", "just text", {}));
+    QVERIFY(memo->isVisible());
+    QVERIFY(!toggle->isVisible());
+}
+
+void TestEmailContentForm::inlineNamedPartShownAndListed()
+{
+    fill("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n"
+         "Content-Disposition: inline; filename=\"note.txt\"\r\n\r\nsee this\r\n--b--\r\n");
+    QCOMPARE(m_form->findChild<QPlainTextEdit *>("Memo1")->toPlainText(), QStringLiteral("see this"));
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("note.txt"));
 }
 
 void TestEmailContentForm::linkClickAsksFirst()

@@ -1,6 +1,8 @@
 #include "mime/DecodeEmail.h"
 #include "app/Exception.h"
 #include "mime/MailMessage.h"
+#include "mime/MessageBody.h"
+#include "settings/TextCodec.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +56,8 @@ private slots:
     void multipart();
     void realWorld_data();
     void realWorld();
+    void shownAsSent_data();
+    void shownAsSent();
     void plainMessageIsItsOwnPart();
     void headersOnly();
     void brokenMime_data();
@@ -135,12 +139,13 @@ void TestMailMessage::realWorld_data()
         << QByteArray("Subject: =?utf-8?q?a?=\n\t=?utf-8?q?b?= c\n\nx\n") << "ab c"
         << ""
         << "x" << none << nothing;
-    QTest::newRow("malformed word left to the decoder")
-        << QByteArray("Subject: =?gb2312?B?1tDOxA==?= =?gb2312?B?YWJj\n\nx\n") << zw + "=?gb2312?B?YWJj"
+    QTest::newRow("malformed word stays as text")
+        << QByteArray("Subject: =?gb2312?B?1tDOxA==?= =?gb2312?B?YWJj\n\nx\n") << zw + " =?gb2312?B?YWJj"
         << ""
         << "x" << none << nothing;
-    QTest::newRow("unknown charset left to the decoder")
-        << QByteArray("Subject: Re: =?x-unknown?B?1tDOxA==?=\n\nx\n") << "Re:" + zw << ""
+    QTest::newRow("unknown charset, not UTF-8: the word as sent")
+        << QByteArray("Subject: Re: =?x-unknown?B?1tDOxA==?=\n\nx\n") << "Re: =?x-unknown?B?1tDOxA==?="
+        << ""
         << "x" << none << nothing;
     QTest::newRow("spam tag and dash") << QByteArray("Subject: ***SPAM***-=?utf-8?q?Hello_World?=\n\nx\n")
                                        << "Hello World"
@@ -249,17 +254,14 @@ void TestMailMessage::realWorld()
 
     MailMessage msg;
     msg.parse(crlf(raw));
-    QCOMPARE(zaskar::DecodeHeaderDisplay(msg.subject()), subject);
-    QCOMPARE(zaskar::DecodeHeaderDisplay(msg.fromText()), from);
-    QStringList text;
+    QCOMPARE(TextCodec::toDisplay(msg.subject()), subject);
+    QCOMPARE(TextCodec::toDisplay(msg.fromText()), from);
     QStringList listed;
     QByteArrayList bytes;
     QTemporaryDir dir;
     for (const MailPart &part : msg.parts()) {
-        if (!part.isAttachment()) {
-            text << part.lines().join('\n');
+        if (!part.isAttachment())
             continue;
-        }
         listed << zaskar::DecodeHeaderDisplay(part.fileName().isEmpty() ? part.contentType() : part.fileName()) + '|'
                       + QString::fromLatin1(part.contentType());
         const QString path = dir.filePath(QString::number(bytes.size()));
@@ -268,7 +270,160 @@ void TestMailMessage::realWorld()
         QVERIFY(file.open(QIODevice::ReadOnly));
         bytes << file.readAll();
     }
-    QCOMPARE(text.join('\n'), body);
+    QCOMPARE(msg.body().plainText(), body);
+    QCOMPARE(listed, attachments);
+    QCOMPARE(bytes, saved);
+}
+
+// Small messages shaped like real mail that the reader once showed wrongly.
+void TestMailMessage::shownAsSent_data()
+{
+    QTest::addColumn<QByteArray>("raw");          // LF line ends here, CRLF on the wire
+    QTest::addColumn<QString>("subject");         // as shown
+    QTest::addColumn<QString>("plain");           // the body's plain text
+    QTest::addColumn<QString>("html");            // what the HTML body contains; empty: no HTML body
+    QTest::addColumn<QStringList>("attachments"); // "name|type" of the parts listed for saving
+    QTest::addColumn<QByteArrayList>("saved");    // their saved bytes
+
+    const QString sep = MessageBody::separator();
+    const QStringList none;
+    const QByteArrayList nothing;
+    const QByteArray gbText("\xC4\xFA\xBA\xC3\xA3\xAC\xC7\xEB\xB2\xE9\xCA\xD5"); // 您好，请查收
+
+    QTest::newRow("child boundary begins with the parent's")
+        << QByteArray("Subject: s\nMIME-Version: 1.0\nContent-Type: multipart/related;\n"
+                      "\tboundary=\"----=_NextPart_X\"\n\nThis is a multi-part message in MIME format.\n\n"
+                      "------=_NextPart_X\nContent-Type: multipart/alternative;\n\tboundary=\"----=_NextPart_XAA\"\n\n"
+                      "------=_NextPart_XAA\nContent-Type: text/plain; charset=\"gb2312\"\n"
+                      "Content-Transfer-Encoding: 8bit\n\n"
+                      + gbText + "\n\n------=_NextPart_XAA\nContent-Type: text/html; charset=\"gb2312\"\n\n<p>" + gbText
+                      + "</p>\n\n------=_NextPart_XAA--\n\n------=_NextPart_X--\n")
+        << "s" << QString::fromUtf8("您好，请查收") << QString::fromUtf8("<p>您好，请查收</p>") << none << nothing;
+    QTest::newRow("list footer as its own part")
+        << QByteArray("Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\n"
+                      "The meeting moves to Friday.\n--b \t\nContent-Type: text/plain; charset=us-ascii\n\n"
+                      "_______________\nteam mailing list\n--b--\n")
+        << ""
+        << "The meeting moves to Friday." + sep + "_______________\nteam mailing list"
+        << "" << none << nothing;
+    QTest::newRow("no closing delimiter, empty tail")
+        << QByteArray("Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\n"
+                      "the text\n--b\nContent-Type: application/pdf; name=a.pdf\n\n%PDF\n--b\n")
+        << ""
+        << "the text"
+        << "" << QStringList{"a.pdf|application/pdf"} << QByteArrayList{"%PDF"};
+    QTest::newRow("delivery report") << QByteArray(
+        "Subject: Undelivered Mail Returned to Sender\nContent-Type: multipart/report; "
+        "report-type=delivery-status;\n boundary=\"R\"\n\n--R\nContent-Description: Notification\n"
+        "Content-Type: text/plain; charset=us-ascii\n\nYour message could not be delivered to "
+        "<nobody@example.com>.\n\n--R\nContent-Type: message/delivery-status\n\n"
+        "Final-Recipient: rfc822; nobody@example.com\nAction: failed\n\n"
+        "--R\nContent-Type: text/rfc822-headers\n\nFrom: me@example.cn\nSubject: hello\n--R--\n")
+                                     << "Undelivered Mail Returned to Sender"
+                                     << "Your message could not be delivered to <nobody@example.com>."
+                                     << ""
+                                     << QStringList{"message/delivery-status|message/delivery-status",
+                                                    "text/rfc822-headers|text/rfc822-headers"}
+                                     << QByteArrayList{"Final-Recipient: rfc822; nobody@example.com\nAction: failed\n",
+                                                       "From: me@example.cn\nSubject: hello"};
+    QTest::newRow("inline text part with a file name")
+        << QByteArray("Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain; name=\"note.txt\"\n"
+                      "Content-Disposition: inline; filename=\"note.txt\"\n\nPlease see below.\n--b--\n")
+        << ""
+        << "Please see below."
+        << "" << QStringList{"note.txt|text/plain"} << QByteArrayList{"Please see below."};
+    QTest::newRow("separator line holding a space")
+        << QByteArray("Subject: spaced\nContent-Type: text/plain\n \nThe body.\n") << "spaced"
+        << "The body."
+        << "" << none << nothing;
+    QTest::newRow("stray line before the fields")
+        << QByteArray("From sender@example.com Sun Dec  1 08:00:00 2026\nSubject: kept\n\nThe body.\n") << "kept"
+        << "The body."
+        << "" << none << nothing;
+    QTest::newRow("message without a head") << QByteArray("Hello,\nthis is all body.\n") << ""
+                                            << "Hello,\nthis is all body."
+                                            << "" << none << nothing;
+    QTest::newRow("uuencoded file in the text")
+        << QByteArray("Subject: file\n\nHere it is.\nbegin 644 hello.txt\n,:&5L;&\\@=V]R;&0*\n`\nend\nRegards\n")
+        << "file"
+        << "Here it is.\nRegards"
+        << "" << QStringList{"hello.txt|application/octet-stream"} << QByteArrayList{"hello world\n"};
+    QTest::newRow("character split across two words")
+        << QByteArray("Subject: =?utf-8?Q?=E4=B8?= =?UTF-8?Q?=AD=E6=96=87?= ok\n\nx\n") << QString::fromUtf8("中文 ok")
+        << "x"
+        << "" << none << nothing;
+    QTest::newRow("Korean without a label")
+        << QByteArray("Subject: [\xB1\xA4\xB0\xED] \xC6\xAF\xBA\xB0 \xC7\xD2\xC0\xCE\nMIME-Version: 1.0\n\n"
+                      "[\xb1\xa4\xb0\xed] \xc0\xcc\xb9\xf8 \xc1\xd6 \xc6\xaf\xba\xb0 \xc7\xd2\xc0\xce "
+                      "\xc7\xe0\xbb\xe7\xb8\xa6 \xbe\xcb\xb7\xc1\xb5\xe5\xb8\xb3\xb4\xcf\xb4\xd9.\n")
+        << QString::fromUtf8("[광고] 특별 할인") << QString::fromUtf8("[광고] 이번 주 특별 할인 행사를 알려드립니다.")
+        << "" << none << nothing;
+    QTest::newRow("windows-1252 quotes without a label")
+        << QByteArray("Subject: Re: it\x92s done\nContent-Type: text/plain\n\n"
+                      "It\x92s a \x93test\x94, isn\x92t it? We\x92ll see.\n")
+        << QString::fromUtf8("Re: it’s done") << QString::fromUtf8("It’s a “test”, isn’t it? We’ll see.") << "" << none
+        << nothing;
+    QTest::newRow("HTML charset named in its meta")
+        << QByteArray("Content-Type: text/html\n\n<html><head><meta http-equiv=\"Content-Type\" "
+                      "content=\"text/html; charset=big5\"></head><body>\xA4\xA4\xA4\xE5</body></html>\n")
+        << ""
+        << QString::fromUtf8("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">"
+                             "</head><body>中文</body></html>")
+        << QString::fromUtf8("<body>中文</body>") << none << nothing;
+    QTest::newRow("unknown-8bit word among plain words")
+        << QByteArray("Subject: Maintenant je vous =?unknown-8bit?q?pr=C3=A9sente?= le projet\n\nx\n")
+        << QString::fromUtf8("Maintenant je vous présente le projet") << "x"
+        << "" << none << nothing;
+    const QByteArray enclosed("Received: from a by b;\n\tSun, 1 Dec 2026 08:00:00 +0000\nSubject:  two  spaces\n"
+                              "Content-Type: multipart/alternative; boundary=in\n\npreamble\n--in\n\ninner text\n"
+                              "--in--\nepilogue\n");
+    QTest::newRow("enclosed message saved as it stands")
+        << QByteArray("Content-Type: multipart/mixed; boundary=out\n\n--out\nContent-Type: text/plain\n\nForwarded.\n"
+                      "--out\nContent-Type: message/rfc822\n\n"
+                      + enclosed + "--out--\n")
+        << ""
+        << "Forwarded."
+        << "" << QStringList{"message/rfc822|message/rfc822"}
+        << QByteArrayList{enclosed.chopped(1)}; // the last line break belongs to the delimiter
+    QTest::newRow("alternative: HTML shown, plain text kept")
+        << QByteArray("Content-Type: multipart/alternative; boundary=A\n\n--A\nContent-Type: text/plain\n\nplain\n"
+                      "--A\nContent-Type: text/html\n\n<b>rich</b>\n--A\nContent-Type: text/calendar\n\n"
+                      "BEGIN:VCALENDAR\n--A--\n")
+        << ""
+        << "plain"
+        << "<b>rich</b>" << none << nothing;
+}
+
+void TestMailMessage::shownAsSent()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QString, subject);
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QStringList, attachments);
+    QFETCH(QByteArrayList, saved);
+
+    MailMessage msg;
+    msg.parse(crlf(raw));
+    QCOMPARE(TextCodec::toDisplay(msg.subject()), subject);
+    QCOMPARE(msg.body().plainText(), plain);
+    QCOMPARE(msg.body().hasHtml(), !html.isEmpty());
+    if (!html.isEmpty())
+        QVERIFY2(msg.body().html().contains(html), qPrintable(msg.body().html()));
+    QStringList listed;
+    QByteArrayList bytes;
+    QTemporaryDir dir;
+    for (const MailPart &part : msg.parts()) {
+        if (!part.isAttachment())
+            continue;
+        listed << TextCodec::toDisplay(part.fileName().isEmpty() ? part.contentType() : part.fileName()) + '|'
+                      + QString::fromLatin1(part.contentType());
+        const QString path = dir.filePath(QString::number(bytes.size()));
+        part.saveTo(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bytes << file.readAll();
+    }
     QCOMPARE(listed, attachments);
     QCOMPARE(bytes, saved);
 }

@@ -1,6 +1,8 @@
 #include "mime/EncodedWords.h"
 
+#include "mime/CharsetGuess.h"
 #include "mime/DecodeEmail.h"
+#include "settings/TextCodec.h"
 
 #include <KCodecs>
 #include <QList>
@@ -14,7 +16,9 @@ namespace {
 struct Token
 {
     enum Kind { Text, Word, Space } kind;
-    QByteArray bytes; // decoded (UTF-8) for a word
+    QByteArray bytes;   // as sent; for a word, its decoded bytes
+    QByteArray charset; // of a word, lower case
+    QByteArray sent;    // of a word, as sent
 };
 
 bool isSpace(char c)
@@ -26,7 +30,7 @@ bool isSpace(char c)
 // "?" or whitespace.
 const QRegularExpression &wordPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("=\\?[^?\\s]+\\?[bBqQ]\\?[^?\\s]*\\?="));
+    static const QRegularExpression pattern(QStringLiteral("=\\?([^?\\s]+)\\?([bBqQ])\\?([^?\\s]*)\\?="));
     return pattern;
 }
 
@@ -38,63 +42,107 @@ void appendText(QList<Token> &tokens, const QByteArray &text)
         int j = i;
         while (j < text.size() && isSpace(text.at(j)) == space)
             ++j;
-        tokens.append({space ? Token::Space : Token::Text, text.mid(i, j - i)});
+        tokens.append({space ? Token::Space : Token::Text, text.mid(i, j - i), QByteArray(), QByteArray()});
         i = j;
     }
 }
 
-} // namespace
-
-QByteArray decode(const QByteArray &raw)
+QByteArray decodePayload(char encoding, const QByteArray &payload)
 {
-    if (!raw.contains("=?"))
-        return raw;
-    for (const char c : raw) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return raw;
-    }
+    const char *name = (encoding == 'b' || encoding == 'B') ? "b" : "q";
+    const KCodecs::Codec *codec = KCodecs::Codec::codecForName(name);
+    return codec ? codec->decode(payload) : payload;
+}
 
+// The words of one charset standing side by side, decoded together.
+QByteArray wordsToUtf8(const QByteArray &bytes, const QByteArray &charset, const QByteArray &sent)
+{
+    QTextCodec *codec = QTextCodec::codecForName(charset);
+    if (codec)
+        return codec->toUnicode(bytes).toUtf8();
+    return TextCodec::isValidUtf8(bytes) ? bytes : sent;
+}
+
+QList<Token> tokenize(const QByteArray &raw)
+{
     const QString text = QString::fromLatin1(raw);
     QList<Token> tokens;
     int done = 0;
-    for (int at = raw.indexOf("=?"); at >= 0; at = raw.indexOf("=?", done)) {
-        const QRegularExpressionMatch match = wordPattern().match(text, at, QRegularExpression::NormalMatch,
-                                                                  QRegularExpression::AnchoredMatchOption);
-        if (!match.hasMatch())
-            return raw;
-        // A charset nobody here knows would come out as some other charset's text.
-        const QByteArray word = raw.mid(at, match.capturedLength());
-        const QByteArray charset = word.mid(2, word.indexOf('?', 2) - 2).split('*').first();
-        if (!QTextCodec::codecForName(charset))
-            return raw;
-        QByteArray usedCharset;
-        const QString decoded = KCodecs::decodeRFC2047String(word, &usedCharset);
-        appendText(tokens, raw.mid(done, at - done));
-        tokens.append({Token::Word, decoded.toUtf8()});
+    QRegularExpressionMatchIterator it = wordPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        appendText(tokens, raw.mid(done, match.capturedStart() - done));
+        const QByteArray charset = match.captured(1).toLatin1().split('*').first().toLower();
+        tokens.append({Token::Word, decodePayload(match.captured(2).at(0).toLatin1(), match.captured(3).toLatin1()),
+                       charset, match.captured(0).toLatin1()});
         done = match.capturedEnd();
     }
     appendText(tokens, raw.mid(done));
+    return tokens;
+}
+
+} // namespace
+
+QByteArray decode(const QByteArray &raw, const QByteArray &context)
+{
+    bool ascii = true;
+    for (const char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii && !raw.contains("=?"))
+        return raw;
+    QTextCodec *rawCodec = nullptr;
+    const QList<Token> tokens = tokenize(raw);
 
     QByteArray result;
     QByteArray segment;
     bool segmentHasWord = false;
-    for (int i = 0; i < tokens.size(); ++i) {
-        const Token &t = tokens.at(i);
-        if (t.kind != Token::Space) {
-            segment += t.bytes;
-            segmentHasWord = segmentHasWord || t.kind == Token::Word;
-            continue;
-        }
-        const bool betweenWords = i > 0 && i + 1 < tokens.size() && tokens.at(i - 1).kind == Token::Word
-                                  && tokens.at(i + 1).kind == Token::Word;
-        if (betweenWords)
-            continue;
+    const auto endSegment = [&] {
         result += segmentHasWord ? zaskar::ApplySegmentRules(segment) : segment;
-        result += t.bytes;
         segment.clear();
         segmentHasWord = false;
+    };
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &t = tokens.at(i);
+        if (t.kind == Token::Text) {
+            if (TextCodec::isValidUtf8(t.bytes)) {
+                segment += t.bytes;
+            } else {
+                if (!rawCodec)
+                    rawCodec = CharsetGuess::codecFor(context.isEmpty() ? raw : context);
+                segment += rawCodec->toUnicode(t.bytes).toUtf8();
+            }
+            continue;
+        }
+        if (t.kind == Token::Space) {
+            endSegment();
+            result += t.bytes;
+            continue;
+        }
+        // A run of words of one charset, only whitespace between them.
+        QByteArray bytes = t.bytes;
+        QByteArray sent = t.sent;
+        int last = i;
+        for (int j = i + 1; j < tokens.size(); ++j) {
+            if (tokens.at(j).kind == Token::Space)
+                continue;
+            if (tokens.at(j).kind != Token::Word || tokens.at(j).charset != t.charset)
+                break;
+            bytes += tokens.at(j).bytes;
+            for (int k = last + 1; k <= j; ++k)
+                sent += tokens.at(k).sent.isEmpty() ? tokens.at(k).bytes : tokens.at(k).sent;
+            last = j;
+        }
+        segment += wordsToUtf8(bytes, t.charset, sent);
+        segmentHasWord = true;
+        i = last;
+        // The whitespace between this run and a following word goes too.
+        int next = i + 1;
+        while (next < tokens.size() && tokens.at(next).kind == Token::Space)
+            ++next;
+        if (next < tokens.size() && tokens.at(next).kind == Token::Word)
+            i = next - 1;
     }
-    result += segmentHasWord ? zaskar::ApplySegmentRules(segment) : segment;
+    endSegment();
     return result;
 }
 

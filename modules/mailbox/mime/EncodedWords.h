@@ -2,17 +2,19 @@
 
 #include <QByteArray>
 
-// The message layer's decoding of RFC 2047 encoded words in a raw header
-// text, before DecodeHeaderText sees it. Well-formed words are decoded by
-// KMime's codecs in their own charset, either letter case; the whitespace
-// between two adjacent words goes, every other space stays. A text with a
-// word this cannot decode (malformed, unknown charset) or with raw 8-bit
-// bytes comes back unchanged, for DecodeHeaderText to handle as before.
+// The message layer's decoding of a raw header text, word by word (RFC 2047
+// 6.1-6.2). Adjacent encoded words of one charset are joined before their
+// charset is applied, so a character split across two comes out whole; the
+// whitespace between adjacent words goes, every other space stays. A word
+// in a charset Qt does not know is shown as UTF-8 when its bytes are valid
+// UTF-8, else as it was sent; a malformed word stays as text. Raw 8-bit
+// bytes are UTF-8 when valid, else in the charset CharsetGuess finds.
 namespace EncodedWords {
 
-// UTF-8 when something was decoded, else the text as it came. The NUL and
-// spam-tag rules of DecodeHeaderText apply to each space-separated segment
-// that held a word.
-QByteArray decode(const QByteArray &raw);
+// Always UTF-8. The NUL and spam-tag rules of DecodeHeaderText apply to
+// each space-separated segment that held a word. context: more of the
+// message (its head, its body's start) for guessing the charset of raw
+// 8-bit bytes; the text itself when empty.
+QByteArray decode(const QByteArray &raw, const QByteArray &context = QByteArray());
 
 } // namespace EncodedWords

@@ -2,8 +2,9 @@
 
 #include "mime/EncodedWords.h"
 #include "mime/MimeParameters.h"
+#include "mime/MimeSplitter.h"
+#include "mime/UuencodedFiles.h"
 
-#include <KMime/HeaderParsing>
 #include <KMime/Message>
 #include <dlfcn.h>
 
@@ -73,57 +74,11 @@ QByteArray addressText(const QByteArray &item)
     return name.isEmpty() ? address : name + " <" + address + ">";
 }
 
-// KMime's split of a content into head and body keeps one line feed too many
-// when the body itself begins with an empty line ("H\n\n\nX" gives "\n\nX"),
-// and a saved attachment would gain a byte. Probed once, so that a KMime
-// without the fault is left alone.
-bool kmimeAddsLineFeed()
-{
-    static const bool adds = [] {
-        KMime::Content probe;
-        probe.setContent("X-Probe: 1\n\n\nZ");
-        probe.parse();
-        return probe.body() == "\n\nZ";
-    }();
-    return adds;
-}
-
-// The head with every line of one header (continuations included) replaced
-// by "name: value" at its end.
-QByteArray withHeader(const QByteArray &head, const QByteArray &name, const QByteArray &value)
-{
-    QByteArray out;
-    bool skipping = false;
-    const QByteArray prefix = name.toLower() + ':';
-    for (const QByteArray &line : head.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        if (skipping && (line.startsWith(' ') || line.startsWith('\t')))
-            continue;
-        skipping = line.toLower().startsWith(prefix);
-        if (!skipping)
-            out += line + '\n';
-    }
-    return out + name + ": " + value + '\n';
-}
-
-// KMime reads no RFC 2231 boundary in its quoted form
-// (boundary*="us-ascii''=_b") and then takes the multipart for one text part.
-// Such a content gets the plain form of its boundary and is parsed again.
-void repairBoundary(KMime::Content *content, const QByteArray &head, const MimeParameters &type)
-{
-    if (!type.value().startsWith("multipart/"))
-        return;
-    const QByteArray boundary = type.parameter("boundary");
-    if (boundary.isEmpty() || boundary.contains('"') || boundary.contains('\\') || boundary.contains('\n'))
-        return;
-    // A multipart KMime has split already is left as it is.
-    const auto *ct = content->contentType(false);
-    if (ct && ct->isMultipart() && (ct->boundary() == boundary || !content->contents().isEmpty()))
-        return;
-    content->setHead(withHeader(head, "Content-Type", type.value() + "; boundary=\"" + boundary + '"'));
-    content->parse();
-}
+// Deeper nesting is no real mail; such a multipart is kept as one part.
+constexpr int MaxDepth = 64;
+// Nor are more parts: the rest of such a message is not looked at.
+constexpr int MaxParts = 10000;
+constexpr int SampleBytes = 64 * 1024;
 
 } // namespace
 
@@ -136,51 +91,77 @@ void MailMessage::clear()
 {
     m_parts.clear();
     m_head.clear();
-    m_message.reset(new KMime::Message);
+    m_sample.clear();
+    m_body = MessageBody();
 }
 
 void MailMessage::parse(const QByteArray &raw)
 {
     clear();
-    const QByteArray content = KMime::CRLFtoLF(raw);
     QByteArray body;
-    KMime::HeaderParsing::extractHeaderAndBody(content, m_head, body);
+    MimeSplitter::splitHead(KMime::CRLFtoLF(raw), m_head, body);
+    m_sample = m_head + '\n' + body.left(SampleBytes);
     // Headers alone (a check's TOP) need no parse of the whole message,
     // which costs more than the exchange with the server.
     if (body.isEmpty())
         return;
-    m_message->setContent(content);
-    m_message->parse();
-    collectParts(m_message.data(), false);
+    const MimeNode root = collect(m_head, std::move(body), 0, false, false);
+    m_body = MessageBody::select(root, m_parts);
 }
 
-void MailMessage::collectParts(KMime::Content *content, bool inDigest)
+// body by value, and each piece released once cut: a deeply nested message
+// holds no copy of itself per level.
+MimeNode MailMessage::collect(const QByteArray &head, QByteArray body, int depth, bool inDigest, bool listed)
 {
-    const QByteArray head = content->head();
     const QByteArray rawType = KMime::extractHeader(head, "Content-Type");
     const MimeParameters type = MimeParameters::parse(rawType);
-    repairBoundary(content, head, type);
-    // An enclosed message is one attachment, not a source of further parts.
-    const QVector<KMime::Content *> children = content->bodyIsMessage() ? QVector<KMime::Content *>()
-                                                                        : content->contents();
-    if (children.isEmpty()) {
-        // A multipart without parts and without text holds nothing to show.
-        if (type.value().startsWith("multipart/") && content->body().trimmed().isEmpty())
-            return;
-        // A headers-only message has no body to show as a part.
-        if (content != m_message.data() || !m_message->body().isEmpty() || m_message->bodyIsMessage()) {
-            // A content without a head is split right; an enclosed message keeps its bytes.
-            if (kmimeAddsLineFeed() && !head.isEmpty() && !content->bodyIsMessage() && content->body().startsWith('\n'))
-                content->setBody(content->body().mid(1));
-            // A digest member without a type of its own is a message (RFC 2046 5.1.5).
-            m_parts.append(MailPart(m_message, content, inDigest && rawType.isEmpty()));
+    MimeNode node;
+    node.type = type.value();
+    if (node.type.startsWith("multipart/") && depth < MaxDepth) {
+        MimeSplitter::Multipart split = MimeSplitter::splitMultipart(body, type.parameter("boundary"));
+        if (!split.parts.isEmpty()) {
+            body.clear();
+            const bool digest = node.type == "multipart/digest";
+            for (QByteArray &piece : split.parts) {
+                if (m_parts.size() >= MaxParts)
+                    break;
+                QByteArray childHead;
+                QByteArray childBody;
+                MimeSplitter::splitHead(piece, childHead, childBody);
+                piece.clear();
+                // After a report's first part come its status and the returned message: attachments.
+                const bool reportTail = node.type == "multipart/report" && !node.children.isEmpty();
+                node.children << collect(childHead, std::move(childBody), depth + 1, digest, listed || reportTail);
+            }
+            return node;
         }
+        // A multipart without parts and without text holds nothing to show.
+        if (body.trimmed().isEmpty())
+            return node;
+    }
+    // A digest member without a type of its own is a message (RFC 2046 5.1.5).
+    addPart(node, MailPart(head, body, inDigest && rawType.isEmpty(), listed));
+    return node;
+}
+
+// A text part's uuencoded files become attachments after it, and the text
+// around them stays.
+void MailMessage::addPart(MimeNode &node, MailPart part)
+{
+    node.part = m_parts.size();
+    if (part.kind() != MailPart::Kind::Text || part.isHtml()) {
+        m_parts.append(part);
         return;
     }
-    const bool digest = type.value() == "multipart/digest"
-                        || (content->contentType(false) && content->contentType(false)->isMimeType("multipart/digest"));
-    for (KMime::Content *child : children)
-        collectParts(child, digest);
+    const UuencodedFiles uu = UuencodedFiles::cut(part.decodedContent());
+    if (uu.files().isEmpty()) {
+        m_parts.append(part);
+        return;
+    }
+    part.replaceContent(uu.text());
+    m_parts.append(part);
+    for (const UuencodedFiles::File &file : uu.files())
+        m_parts.append(MailPart::file(file.name, file.content));
 }
 
 QByteArray MailMessage::header(const char *name) const
@@ -190,12 +171,12 @@ QByteArray MailMessage::header(const char *name) const
 
 QByteArray MailMessage::subject() const
 {
-    return EncodedWords::decode(header("Subject"));
+    return EncodedWords::decode(header("Subject"), m_sample);
 }
 
 QByteArray MailMessage::organization() const
 {
-    return EncodedWords::decode(header("Organization"));
+    return EncodedWords::decode(header("Organization"), m_sample);
 }
 
 // Split before decoding: a decoded name may hold commas or angle brackets.
@@ -203,7 +184,7 @@ QByteArray MailMessage::addressList(const char *name) const
 {
     QList<QByteArray> texts;
     for (const QByteArray &item : splitAddresses(header(name)))
-        texts << EncodedWords::decode(addressText(item));
+        texts << EncodedWords::decode(addressText(item), m_sample);
     return texts.join(", ");
 }
 

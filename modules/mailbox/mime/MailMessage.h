@@ -1,21 +1,17 @@
 #pragma once
 
 #include "mime/MailPart.h"
+#include "mime/MessageBody.h"
+#include "mime/MimeNode.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QSharedPointer>
-
-namespace KMime {
-class Message;
-}
 
 // A message parsed from the bytes a POP3 server sent (CRLF line ends), either
 // headers only (TOP) or whole (RETR). The subject, the address texts and the
-// organisation come with their well-formed encoded words decoded (UTF-8, see
-// EncodedWords); what this layer cannot decode is left for DecodeHeaderText,
-// 8-bit bytes as they were sent.
+// organisation come decoded as UTF-8 (see EncodedWords). Heads are read with
+// KMime; where parts are cut is decided here (MimeSplitter).
 class MailMessage
 {
 public:
@@ -34,15 +30,19 @@ public:
     QByteArray receiptRecipient() const;
     // In message order; a message that is not multipart is its own one part.
     const QList<MailPart> &parts() const { return m_parts; }
+    // What the reader shows as the message's text.
+    const MessageBody &body() const { return m_body; }
 
     // The unfolded raw text of a header, empty when it is missing.
     QByteArray header(const char *name) const;
 
 private:
-    void collectParts(KMime::Content *content, bool inDigest);
+    MimeNode collect(const QByteArray &head, QByteArray body, int depth, bool inDigest, bool listed);
+    void addPart(MimeNode &node, MailPart part);
     QByteArray addressList(const char *name) const;
 
-    QSharedPointer<KMime::Message> m_message;
-    QByteArray m_head; // LF line ends
+    QByteArray m_head;   // LF line ends
+    QByteArray m_sample; // the head and the body's start: what raw 8-bit header bytes are guessed from
     QList<MailPart> m_parts;
+    MessageBody m_body;
 };

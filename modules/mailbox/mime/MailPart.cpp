@@ -1,35 +1,18 @@
 #include "mime/MailPart.h"
 
-#include "mime/EncodedWords.h"
 #include "app/Exception.h"
+#include "mime/CharsetGuess.h"
+#include "mime/EncodedWords.h"
 #include "mime/MimeParameters.h"
-#include "settings/TextCodec.h"
 
+#include <KCodecs>
 #include <KMime/Message>
 #include <QSaveFile>
-#include <QTextCodec>
 
-namespace {
-
-bool isAscii(const QByteArray &bytes)
+MailPart::MailPart(const QByteArray &head, const QByteArray &body, bool digestMember, bool listed)
+    : m_body(body)
 {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-MailPart::MailPart(QSharedPointer<KMime::Message> message, KMime::Content *content, bool digestMember)
-    : m_message(std::move(message))
-    , m_content(content)
-{
-    // The raw head is read here, not KMime's headers: KMime supplies a
-    // charset of its own where none is stated and reads no quoted RFC 2231
-    // names.
-    const QByteArray head = KMime::CRLFtoLF(content->head());
+    // The raw head is read here: KMime reads no quoted RFC 2231 names.
     const MimeParameters type = MimeParameters::parse(KMime::extractHeader(head, "Content-Type"));
     const MimeParameters disposition = MimeParameters::parse(KMime::extractHeader(head, "Content-Disposition"));
     if (digestMember)
@@ -39,37 +22,69 @@ MailPart::MailPart(QSharedPointer<KMime::Message> message, KMime::Content *conte
     else
         m_contentType = "text/plain";
     m_charset = type.parameter("charset").trimmed();
+    m_encoding = KMime::extractHeader(head, "Content-Transfer-Encoding").trimmed().toLower();
     QByteArray name = disposition.parameter("filename");
     if (name.isEmpty())
         name = type.parameter("name");
     m_fileName = EncodedWords::decode(name);
     // A multipart reaches here only when no part of it could be found (no
     // boundary, or one that never occurs): its body is the text there is.
-    const bool text = m_contentType.startsWith("text/") || m_contentType.startsWith("multipart/");
-    m_kind = (disposition.value() == "attachment" || !m_fileName.isEmpty() || !text) ? Kind::Attachment : Kind::Text;
+    const bool text = (m_contentType.startsWith("text/") && m_contentType != "text/rfc822-headers")
+                      || (m_contentType.startsWith("multipart/") && m_fileName.isEmpty());
+    const bool attached = disposition.value() == "attachment";
+    m_kind = (text && !attached && !listed) ? Kind::Text : Kind::Attachment;
+    m_listed = listed || attached || !text || !m_fileName.isEmpty();
+    if (m_encoding != "base64" && m_encoding != "quoted-printable" && m_encoding != "x-uuencode")
+        m_encoding = "identity";
+}
+
+MailPart MailPart::file(const QByteArray &fileName, const QByteArray &content)
+{
+    MailPart part;
+    part.m_kind = Kind::Attachment;
+    part.m_listed = true;
+    part.m_fileName = fileName;
+    part.m_contentType = "application/octet-stream";
+    part.m_body = content;
+    return part;
 }
 
 QByteArray MailPart::decodedContent() const
 {
-    // An enclosed message is parsed into its own tree; save it as it was sent.
-    if (m_content->bodyIsMessage() && m_content->bodyAsMessage())
-        return m_content->bodyAsMessage()->encodedContent();
-    return m_content->decodedContent();
+    // Transfer encodings are undone by the codecs KMime itself uses.
+    if (m_encoding == "base64")
+        return KCodecs::base64Decode(m_body);
+    if (m_encoding == "quoted-printable")
+        return KCodecs::quotedPrintableDecode(m_body);
+    if (m_encoding == "x-uuencode")
+        return KCodecs::uudecode(m_body);
+    return m_body;
 }
 
 QStringList MailPart::lines() const
 {
-    const QByteArray bytes = m_content->decodedContent();
-    QTextCodec *codec = m_charset.isEmpty() ? nullptr : QTextCodec::codecForName(m_charset);
-    // "us-ascii" stated over 8-bit bytes is a sender's mistake, not a reason for question marks.
-    if (codec && codec->mibEnum() == 3 && !isAscii(bytes))
-        codec = nullptr;
-    QString text = codec ? codec->toUnicode(bytes) : TextCodec::toDisplay(bytes);
+    const QString all = text();
+    return all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
+}
+
+QString MailPart::text() const
+{
+    const QByteArray bytes = decodedContent();
+    QByteArray charset = m_charset;
+    if (charset.isEmpty() && isHtml())
+        charset = CharsetGuess::htmlMetaCharset(bytes);
+    QString text = CharsetGuess::toText(bytes, charset);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // Line breaks at the end are no lines of the text.
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    return text;
+}
+
+void MailPart::replaceContent(const QByteArray &decoded)
+{
+    m_body = decoded;
+    m_encoding.clear();
 }
 
 void MailPart::saveTo(const QString &path) const
