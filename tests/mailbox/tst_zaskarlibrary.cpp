@@ -67,6 +67,10 @@ void TestZaskarLibrary::onlyTheEntryPointsAreExported()
     for (const char *internal : {"_ZN6zaskar11ModuleState8instanceEv", "_ZN6zaskar8TDllFormC1EP7QWidget",
                                  "_ZN6zaskar11ModuleEntry8freeFormEv"})
         QVERIFY2(!m_lib->resolve(internal), internal);
+    // The SDK's entry-point helper adds the interface version the host checks.
+    auto version = reinterpret_cast<ModuleInterfaceVersionFn>(m_lib->resolve(EntryPoints::InterfaceVersion));
+    QVERIFY(version);
+    QCOMPARE(version(), EntryPoints::CurrentInterfaceVersion);
 }
 
 void TestZaskarLibrary::createOnceThenFreeAndCreateAgain()
