@@ -9,7 +9,7 @@
 
 namespace {
 // Starts and ends the module's shared state while the library is loaded.
-zaskar::ModuleLibrary library;
+tremlin::ModuleLibrary library;
 } // namespace
 
 MODULE_EXPORT QWidget *Create_FormInDllAsChild(TSoapConnection *connection, THTTPRIO *invoker, int32_t number,
@@ -18,11 +18,11 @@ MODULE_EXPORT QWidget *Create_FormInDllAsChild(TSoapConnection *connection, THTT
                                                QStringList *rightsList, QWidget *hostPanel, QStringList *parameterList)
 {
     const TUserInfo record{number, text1, text2, welcomeTail, welcomeHead, rights, signedIn};
-    return zaskar::ModuleEntry::createForm([](QWidget *panel) { return new moduletemplate::TemplateForm(panel); },
-                                           connection, invoker, record, rightsList, hostPanel, parameterList);
+    return tremlin::ModuleEntry::createForm([](QWidget *panel) { return new moduletemplate::TemplateForm(panel); },
+                                            connection, invoker, record, rightsList, hostPanel, parameterList);
 }
 
 MODULE_EXPORT void Free_FormInDllAsChild()
 {
-    zaskar::ModuleEntry::freeForm();
+    tremlin::ModuleEntry::freeForm();
 }

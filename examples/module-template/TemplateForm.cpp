@@ -84,8 +84,8 @@ void TemplateForm::showEvent(QShowEvent *event)
     TDllForm::showEvent(event);
     if (event->spontaneous())
         return;
-    const zaskar::ModuleState &state = zaskar::ModuleState::instance();
-    zaskar::ApplyRights(state.rightsList(), this);
+    const tremlin::ModuleState &state = tremlin::ModuleState::instance();
+    tremlin::ApplyRights(state.rightsList(), this);
     // "md_id=12", "baseUrl=http://..."; the list is Brastel's, read only.
     m_parameters->setText(state.parameterList() ? state.parameterList()->join(QStringLiteral("; ")) : QString());
 }
@@ -99,7 +99,7 @@ void TemplateForm::chooseFile()
 
 void TemplateForm::upload()
 {
-    THTTPRIO *invoker = zaskar::ModuleState::instance().invoker();
+    THTTPRIO *invoker = tremlin::ModuleState::instance().invoker();
     QFile file(m_file->text());
     if (!invoker) {
         report(tr("No application server was given to this module."));
@@ -130,7 +130,7 @@ void TemplateForm::upload()
 
 void TemplateForm::removeUploaded()
 {
-    THTTPRIO *invoker = zaskar::ModuleState::instance().invoker();
+    THTTPRIO *invoker = tremlin::ModuleState::instance().invoker();
     if (!invoker || m_uploaded.isEmpty()) {
         report(tr("Nothing was sent yet."));
         return;

@@ -10,7 +10,7 @@ namespace moduletemplate {
 // The template's form: the SDK's tool bar (its buttons shown as the rights
 // list grants them), the parameters Brastel passed, and a file sent to the
 // application server with UpFile and removed again with DeleteFile.
-class TemplateForm : public zaskar::TDllForm
+class TemplateForm : public tremlin::TDllForm
 {
     Q_OBJECT
 public:

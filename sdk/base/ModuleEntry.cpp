@@ -14,7 +14,7 @@ extern "C" __attribute__((visibility("default"))) uint32_t Tremlin_ModuleInterfa
 static_assert(std::is_same<decltype(&Tremlin_ModuleInterfaceVersion), ModuleInterfaceVersionFn>::value,
               "the version entry must match the host's declaration");
 
-namespace zaskar {
+namespace tremlin {
 
 QWidget *ModuleEntry::createForm(const FormFactory &factory, TSoapConnection *connection, THTTPRIO *invoker,
                                  const TUserInfo &record, QStringList *rightsList, QWidget *hostPanel,
@@ -40,4 +40,4 @@ void ModuleEntry::freeForm()
     delete form;
 }
 
-} // namespace zaskar
+} // namespace tremlin

@@ -9,7 +9,7 @@ class QWidget;
 class TSoapConnection;
 class THTTPRIO;
 
-namespace zaskar {
+namespace tremlin {
 
 // The work of a module library's two entry points, for any module form: a
 // library's exported functions forward here with a factory for its form.
@@ -31,4 +31,4 @@ public:
     static void freeForm();
 };
 
-} // namespace zaskar
+} // namespace tremlin

@@ -1,6 +1,6 @@
 #include "base/ModuleState.h"
 
-namespace zaskar {
+namespace tremlin {
 
 ModuleState &ModuleState::instance()
 {
@@ -19,4 +19,4 @@ void ModuleState::store(TSoapConnection *connection, THTTPRIO *invoker, const TU
     m_hostPanel = hostPanel;
 }
 
-} // namespace zaskar
+} // namespace tremlin

@@ -9,7 +9,7 @@
 class TSoapConnection;
 class THTTPRIO;
 
-namespace zaskar {
+namespace tremlin {
 
 class TDM;
 
@@ -51,4 +51,4 @@ private:
     TDM *m_dataModule = nullptr;
 };
 
-} // namespace zaskar
+} // namespace tremlin
