@@ -27,9 +27,12 @@ mode=$2
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d /tmp/tremlin-sdk-test.XXXXXX)
 installed=0
+group_existed=1
 cleanup() {
   if [ "$installed" = 1 ]; then
     dpkg --purge tremlin-dev tremlin-common >/dev/null 2>&1 || say "could not purge the packages"
+    # tremlin-common makes the group; the purge keeps it, as Debian does.
+    [ "$group_existed" = 1 ] || groupdel tremlin 2>/dev/null || true
   fi
   rm -rf "$work"
 }
@@ -92,6 +95,7 @@ package)
     [ -z "$status" ] || [ "$status" = "unknown ok not-installed" ] || skip "$p is on this machine ($status)"
   done
   [ ! -e /opt/tremlin ] || skip "/opt/tremlin exists: the test would replace it"
+  getent group tremlin >/dev/null || group_existed=0
   cmake --build "$build" --target package >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "cpack failed"; }
   installed=1
   apt-get install -y "$build"/tremlin-common_*.deb "$build"/tremlin-dev_*.deb >"$work/apt.log" 2>&1 ||
