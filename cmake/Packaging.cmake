@@ -22,6 +22,16 @@ set(TREMLIN_PACKAGING_BUILD ${CMAKE_BINARY_DIR}/packaging)
 #   server   tremlin-server    the reference application server and its systemd unit
 set(TREMLIN_COMPONENTS common brastel ovido zaskar server)
 
+# --- Module SDK (tremlin-dev) ------------------------------------------------
+# What it installs is listed in sdk/CMakeLists.txt (component dev): headers,
+# the static SDK library, the CMake package and the pkg-config file.
+list(APPEND TREMLIN_COMPONENTS dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME tremlin-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "tremlin-common (= ${PROJECT_VERSION}), qtbase5-dev, g++, cmake | pkg-config")
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION devel)
+set(CPACK_COMPONENT_DEV_DESCRIPTION "Tremlin desktop: module SDK\nHeaders, the hosted form bases and entry-point helpers, a CMake package\n(find_package(TremlinModule)) and a pkg-config file (tremlin-module) for\nbuilding module libraries that Brastel hosts, with a template module.")
+# --- end of the module SDK -----------------------------------------------------
+
 # tremlin_install_link(TARGET DESTINATION COMPONENT): a symbolic link named
 # like TARGET's file, pointing at TARGET, installed into DESTINATION.
 function(tremlin_install_link target destination component)

@@ -19,10 +19,10 @@ ALLOWED = {
     'common/datapacket': ['common/app'],
     'common/soap': ['common/app', 'common/datapacket'],
     'common/db': ['common', 'common/app', 'common/settings', 'common/pictures', 'common/widgets'],
-    'modules/mailbox/base': ['common', 'common/soap', 'common/widgets'],
+    'sdk/base': ['common', 'common/soap', 'common/widgets'],
     'modules/mailbox/pop3': ['common/app', 'common/settings', 'common/soap'],
     'modules/mailbox/mime': ['common/app', 'common/settings'],
-    'modules/mailbox': COMMON_ALL + ['modules/mailbox/base', 'modules/mailbox/pop3', 'modules/mailbox/mime'],
+    'modules/mailbox': COMMON_ALL + ['sdk/base', 'modules/mailbox/pop3', 'modules/mailbox/mime'],
     'shell': COMMON_ALL,
     'configtool': [f for f in COMMON_ALL if f not in ('common/soap', 'common/datapacket')],
     'plugins/login': COMMON_ALL,
@@ -30,7 +30,7 @@ ALLOWED = {
     'tools': COMMON_ALL,
 }
 # Where a folder-qualified include is looked up, in order.
-ROOTS = {'common': 'common', 'modules/mailbox': 'modules/mailbox'}
+ROOTS = {'common': 'common', 'sdk': 'sdk', 'modules/mailbox': 'modules/mailbox'}
 
 
 def target_folder(src_folder, include):

@@ -26,7 +26,7 @@ fi
 sed -e 's/ -fno-gnu-unique//g' "$BUILD/compile_commands.json" > "$BUILD/lint/compile_commands.json"
 # The product's own translation units: not Qt's generated ones, and not the
 # tests and benchmarks, which would double the time (see docs/checks.md).
-own=${TIDY_FILES:-'^'"$PWD"'/(appserver|common|configtool|modules|plugins|shell|tools)/.*\.cpp$'}
+own=${TIDY_FILES:-'^'"$PWD"'/(appserver|common|configtool|modules|plugins|sdk|shell|tools)/.*\.cpp$'}
 echo "lint: clang-tidy with $JOBS jobs"
 start=$(date +%s)
 if [ "${LINT_FORMAT_ONLY:-0}" != 1 ]; then

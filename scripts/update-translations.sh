@@ -14,7 +14,7 @@ lupdate=$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)
 
 cd "$root"
 "$lupdate" -silent -locations none -extensions cpp,h -target-language zh_CN \
-  common shell configtool modules plugins appserver tools -ts "$ts"
+  common sdk shell configtool modules plugins appserver tools examples -ts "$ts"
 
 python3 - "$ts" <<'PY'
 import sys

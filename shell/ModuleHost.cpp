@@ -107,6 +107,7 @@ void ModuleHost::openNode(QTreeWidgetItem *node)
     const TModuleInfo *info = TModuleInfo::of(node);
     if (!info || info->OBJname.isEmpty() || info->type != 1)
         return;
+    m_caption = node->text(0);
     openModule(info->id, info->OBJname);
 }
 
@@ -117,6 +118,7 @@ void ModuleHost::openButton(QObject *button)
     auto quick = qobject_cast<TQuickButton *>(button);
     if (!quick || quick->hint().isEmpty())
         return;
+    m_caption = quick->text();
     openModule(quick->tag(), quick->hint());
 }
 
@@ -137,21 +139,54 @@ void ModuleHost::CreateModuleForm(const QString &modulePath)
     // The catalogue names a library in Modules; a name climbing out of it
     // would load code from anywhere on the disk.
     const QString modulesDir = QDir::cleanPath(m_shared.programDir + QStringLiteral("/Modules")) + QLatin1Char('/');
-    if (!file.startsWith(modulesDir))
-        throw Exception(tr("The module library \"%1\" lies outside the directory %2: it is not loaded. Ask the "
-                           "administrator to correct the module's name in the catalogue.")
-                            .arg(modulePath, QDir::toNativeSeparators(modulesDir)));
+    if (!file.startsWith(modulesDir)) {
+        const QString message = tr("The module library \"%1\" lies outside the directory %2: it is not loaded. Ask the "
+                                   "administrator to correct the module's name in the catalogue.")
+                                    .arg(modulePath, QDir::toNativeSeparators(modulesDir));
+        m_journal.failed(m_caption, modulePath, QString(), QString(), message);
+        throw Exception(message);
+    }
     // Catalogues written for case-blind systems name "ZASKAR.DLL" for Zaskar.so.
     const QString found = LibraryPath::findIgnoringCase(modulesDir, file.mid(modulesDir.size()));
-    auto library = new QLibrary(found.isEmpty() ? file : found);
+    loadAndCreate(found.isEmpty() ? file : found);
+}
+
+void ModuleHost::loadAndCreate(const QString &file)
+{
+    const QString &modulePath = m_modulePath;
+    auto fail = [&](const QString &version, const QString &reason) {
+        m_journal.failed(m_caption, modulePath, file, version, reason);
+    };
+    if (!QFileInfo::exists(file)) {
+        fail(QString(), tr("The file %1 does not exist.").arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    auto library = new QLibrary(file);
     if (!library->load()) {
+        fail(QString(), tr("The library could not be loaded: %1").arg(library->errorString()));
         delete library;
         return;
     }
+    // Checked before any of the module's code runs but its start-up: an
+    // incompatible module must not be handed objects it misreads.
+    QString version;
+    if (auto versionOf = reinterpret_cast<ModuleInterfaceVersionFn>(library->resolve(EntryPoints::InterfaceVersion))) {
+        const uint32_t v = versionOf();
+        version = versionText(v);
+        const QString refusal = interfaceRefusal(v);
+        if (!refusal.isEmpty()) {
+            fail(version, refusal);
+            library->unload();
+            delete library;
+            return;
+        }
+    }
     m_library = library;
     auto create = reinterpret_cast<ModuleCreateFormFn>(m_library->resolve(EntryPoints::CreateForm));
-    if (!create)
+    if (!create) {
+        fail(version, tr("The library has no entry point %1.").arg(QLatin1String(EntryPoints::CreateForm)));
         return;
+    }
 
     QWidget *panel = m_shared.hostPanel;
     const QList<QWidget *> before = panel ? panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
@@ -175,15 +210,37 @@ void ModuleHost::CreateModuleForm(const QString &modulePath)
         // A deep copy: a literal of the module shares its data with the
         // library, and the message outlives the unload.
         const QString message = Exception::messageOf(e);
-        throw Exception(QString(message.constData(), message.size()));
+        const QString copy(message.constData(), message.size());
+        fail(version, copy);
+        throw Exception(copy);
     } catch (...) {
         noteNewWidgets();
-        throw Exception(tr("The module %1 failed while creating its form. Open it again; if it keeps failing, ask "
-                           "the administrator.")
-                            .arg(modulePath));
+        const QString message = tr("The module %1 failed while creating its form. Open it again; if it keeps "
+                                   "failing, ask the administrator.")
+                                    .arg(modulePath);
+        fail(version, message);
+        throw Exception(message);
     }
     noteNewWidgets();
     m_form = form;
+    m_journal.opened(m_caption, modulePath, file, version);
+}
+
+QString ModuleHost::versionText(uint32_t version)
+{
+    return QStringLiteral("%1.%2").arg(version >> 16).arg(version & 0xffffu);
+}
+
+QString ModuleHost::interfaceRefusal(uint32_t moduleVersion)
+{
+    const uint32_t major = moduleVersion >> 16;
+    const uint32_t minor = moduleVersion & 0xffffu;
+    if (major == EntryPoints::InterfaceMajor && minor <= EntryPoints::InterfaceMinor)
+        return QString();
+    return tr("The module was built for module interface %1; this Brastel takes %2.0 to %3. Rebuild the module "
+              "against the module SDK of this Brastel.")
+        .arg(versionText(moduleVersion), QString::number(EntryPoints::InterfaceMajor),
+             versionText(EntryPoints::CurrentInterfaceVersion));
 }
 
 void ModuleHost::FreeModuleForm() noexcept
@@ -195,6 +252,7 @@ void ModuleHost::FreeModuleForm() noexcept
             release();
     } catch (...) {
     }
+    m_journal.released(m_modulePath);
     destroyLeftovers();
     m_library->unload();
     delete m_library;

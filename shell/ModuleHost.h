@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModuleJournal.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
@@ -65,9 +67,15 @@ public:
     void openButton(QObject *button);
 
     // Loads the library at the module path ("Modules\\X.dll") and calls its
-    // entry point. A missing library or entry shows nothing and says nothing;
-    // a path leading out of the Modules directory is refused with Exception.
+    // entry point. A missing library or entry, or a module built for another
+    // interface version, shows nothing: the reason goes to the journal. A
+    // path leading out of the Modules directory is refused with Exception.
     void CreateModuleForm(const QString &modulePath);
+
+    // Why a module of this interface version is refused; empty when it is
+    // taken.
+    static QString interfaceRefusal(uint32_t moduleVersion);
+    static QString versionText(uint32_t version);
     // Frees the form through the library and unloads it, swallowing errors.
     void FreeModuleForm() noexcept;
     // Sizes the form to the panel's client area; errors are swallowed.
@@ -82,10 +90,12 @@ public:
     const QString &modulePath() const { return m_modulePath; }
     const QStringList &rightsList() const { return m_rightsList; }
     const QStringList &parameterList() const { return m_parameterList; }
+    ModuleJournal *journal() { return &m_journal; }
 
 private:
     void openModule(qint32 id, const QString &objName);
     void destroyLeftovers() noexcept;
+    void loadAndCreate(const QString &file);
 
     Shared m_shared;
     std::function<void(const QString &)> m_pathTarget;
@@ -94,6 +104,8 @@ private:
     // Widgets the module put into the panel while it was created.
     QList<QPointer<QWidget>> m_panelWidgets;
     QString m_modulePath;
+    QString m_caption; // of the catalogue row being opened
+    ModuleJournal m_journal;
     QStringList m_rightsList;
     QStringList m_parameterList;
     std::function<void()> m_pending;

@@ -11,12 +11,14 @@
 #include "TDM.h"
 #include "db/TIBQuery.h"
 #include "widgets/TImageList.h"
+#include "TAboutModulesForm.h"
 #include "TKeyboardHook.h"
 #include "TQuickButton.h"
 #include "ui_TmainForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -98,6 +100,12 @@ void TmainForm::designLook()
     bar->addPanel(400);
     bar->addPanel(200, Qt::AlignCenter);
     bar->addPanel(50);
+    // Support's way to the modules' states; the original has no menu here.
+    bar->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto about = new QAction(tr("About modules"), bar);
+    about->setObjectName(QStringLiteral("actAboutModules"));
+    connect(about, &QAction::triggered, this, [this] { showAboutModules(); });
+    bar->addAction(about);
 
     connect(ui->btnClose, &QAbstractButton::clicked, this, &TmainForm::btnCloseClick);
     // Keys reach the window before its controls; the top bar's mouse events
@@ -237,6 +245,20 @@ void TmainForm::FormKeyDown(int key)
         ui->RzSplitter1->toggle();
     else if (key == Qt::Key_F3)
         ui->pTop->setVisible(!ui->pTop->isVisible());
+    else if (key == Qt::Key_F12)
+        showAboutModules();
+}
+
+TAboutModulesForm *TmainForm::showAboutModules()
+{
+    if (!m_host)
+        return nullptr;
+    if (!m_about)
+        m_about = new TAboutModulesForm(m_host->journal(), this);
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+    return m_about;
 }
 
 bool TmainForm::isTopBarPart(QObject *watched) const
@@ -346,6 +368,8 @@ void TmainForm::FormDestroy()
     qApp->removeEventFilter(this);
     delete m_hook;
     m_hook = nullptr;
+    delete m_about; // reads the host's journal
+    m_about = nullptr;
     delete m_host; // releases a module still open
     m_host = nullptr;
 }

@@ -15,6 +15,7 @@ class QTreeWidgetItem;
 class TDM;
 class TImageList;
 class TKeyboardHook;
+class TAboutModulesForm;
 
 namespace Ui {
 class TmainForm;
@@ -38,6 +39,8 @@ public:
     ModuleHost *host() const { return m_host; }
     TImageList *ImgIco() const { return m_ImgIco; }
     TImageList *imgIcoTv() const { return m_imgIcoTv; }
+    // Shows the about-modules window (F12, or the status bar's context menu).
+    TAboutModulesForm *showAboutModules();
 
 public slots:
     void btnCloseClick();
@@ -83,4 +86,5 @@ private:
     TImageList *m_imgIcoTv = nullptr;
     ModuleCatalogue *m_catalogue = nullptr;
     ModuleHost *m_host = nullptr; // owns the rights list and the parameter list
+    TAboutModulesForm *m_about = nullptr;
 };

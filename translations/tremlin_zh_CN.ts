@@ -199,6 +199,57 @@
         <source>The module %1 failed while creating its form. Open it again; if it keeps failing, ask the administrator.</source>
         <translation>模块 %1 创建窗体时出错。请重新打开它；如果仍然出错，请联系管理员</translation>
     </message>
+    <message>
+        <source>The file %1 does not exist.</source>
+        <translation>文件 %1 不存在。</translation>
+    </message>
+    <message>
+        <source>The library could not be loaded: %1</source>
+        <translation>无法加载该库：%1</translation>
+    </message>
+    <message>
+        <source>The library has no entry point %1.</source>
+        <translation>该库没有入口 %1。</translation>
+    </message>
+    <message>
+        <source>The module was built for module interface %1; this Brastel takes %2.0 to %3. Rebuild the module against the module SDK of this Brastel.</source>
+        <translation>该模块是为模块接口 %1 编译的；本 Brastel 接受 %2.0 至 %3。请用本 Brastel 的模块开发包重新编译该模块。</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleJournal</name>
+    <message>
+        <source>open</source>
+        <translation>已打开</translation>
+    </message>
+    <message>
+        <source>released</source>
+        <translation>已释放</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>接口</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Last error</source>
+        <translation>最近的错误</translation>
+    </message>
 </context>
 <context>
     <name>PictureClearButton</name>
@@ -528,6 +579,21 @@
     <message>
         <source>The request to the application server at %1 was cancelled.</source>
         <translation>对应用服务器 %1 的请求已取消</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutModulesForm</name>
+    <message>
+        <source>About modules</source>
+        <translation>关于模块</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>(not stated)</source>
+        <translation>（未声明）</translation>
     </message>
 </context>
 <context>
@@ -1003,6 +1069,10 @@ SHA-256 指纹：%5</translation>
         <source>The login background you chose has not been applied yet. Apply it now, or discard it and close?</source>
         <translation>您选择的登录背景尚未应用。要现在应用，还是放弃它并关闭？</translation>
     </message>
+    <message>
+        <source>About modules</source>
+        <translation>关于模块</translation>
+    </message>
 </context>
 <context>
     <name>TremlinSoapServer</name>
@@ -1071,6 +1141,73 @@ SHA-256 指纹：%5</translation>
 </source>
         <translation>用法：ini-set FILE SECTION KEY VALUE [SECTION KEY VALUE ...]
 </translation>
+    </message>
+</context>
+<context>
+    <name>moduletemplate::TemplateForm</name>
+    <message>
+        <source>Choose...</source>
+        <translation>选择...</translation>
+    </message>
+    <message>
+        <source>Parameters:</source>
+        <translation>参数：</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>文件：</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>File to upload</source>
+        <translation>要上传的文件</translation>
+    </message>
+    <message>
+        <source>No application server was given to this module.</source>
+        <translation>没有为本模块提供应用服务器。</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB; it is not sent.</source>
+        <translation>%1 大于 %2 MB，未发送。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Sent as %1.</source>
+        <translation>已发送为 %1。</translation>
+    </message>
+    <message>
+        <source>The server did not take the file.</source>
+        <translation>服务器未接受该文件。</translation>
+    </message>
+    <message>
+        <source>Sending failed: %1</source>
+        <translation>发送失败：%1</translation>
+    </message>
+    <message>
+        <source>Nothing was sent yet.</source>
+        <translation>尚未发送任何文件。</translation>
+    </message>
+    <message>
+        <source>%1 deleted on the server.</source>
+        <translation>已在服务器上删除 %1。</translation>
+    </message>
+    <message>
+        <source>%1 was no longer on the server.</source>
+        <translation>%1 已不在服务器上。</translation>
+    </message>
+    <message>
+        <source>Deleting failed: %1</source>
+        <translation>删除失败：%1</translation>
     </message>
 </context>
 <context>

@@ -270,13 +270,13 @@ void TDllForm1::showEvent(QShowEvent *event)
 
 void TDllForm1::FormShow()
 {
-    ApplyRights(ModuleState::instance().rightsList(), this);
+    tremlin::ApplyRights(tremlin::ModuleState::instance().rightsList(), this);
     LoadMailSettings();
 }
 
 void TDllForm1::FormDestroy()
 {
-    CloseDataSets(ModuleState::instance().dataModule());
+    tremlin::CloseDataSets(tremlin::ModuleState::instance().dataModule());
     if (m_busy)
         QApplication::restoreOverrideCursor();
     m_busy = false;

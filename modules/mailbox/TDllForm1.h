@@ -27,7 +27,7 @@ class TEmailContentForm;
 // runs on the UI thread; its waits run a local event loop, so the window
 // paints and Cancel (or Esc) ends them, while the form tells the host it is
 // busy and starts no second action.
-class TDllForm1 : public TDllForm
+class TDllForm1 : public tremlin::TDllForm
 {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 #define ZASKAR_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-zaskar::ModuleLibrary library;
+tremlin::ModuleLibrary library;
 }
 
 ZASKAR_EXPORT QWidget *Create_FormInDllAsChild(TSoapConnection *connection, THTTPRIO *invoker, int32_t number,
@@ -20,13 +20,13 @@ ZASKAR_EXPORT QWidget *Create_FormInDllAsChild(TSoapConnection *connection, THTT
                                                QStringList * /*parameterList: not read*/)
 {
     const TUserInfo record{number, text1, text2, welcomeTail, welcomeHead, rights, signedIn};
-    return zaskar::ModuleEntry::createForm([](QWidget *panel) { return new zaskar::TDllForm1(panel); }, connection,
-                                           invoker, record, rightsList, hostPanel);
+    return tremlin::ModuleEntry::createForm([](QWidget *panel) { return new zaskar::TDllForm1(panel); }, connection,
+                                            invoker, record, rightsList, hostPanel);
 }
 
 ZASKAR_EXPORT void Free_FormInDllAsChild()
 {
-    zaskar::ModuleEntry::freeForm();
+    tremlin::ModuleEntry::freeForm();
 }
 
 static_assert(std::is_same<decltype(&Create_FormInDllAsChild), ModuleCreateFormFn>::value,

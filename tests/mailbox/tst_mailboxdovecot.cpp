@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace tremlin;
 using namespace zaskar;
 
 // The mailbox against a real POP3 server on loopback, filled with the

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using namespace tremlin;
 using namespace zaskar;
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-using zaskar::TDllForm;
+using tremlin::TDllForm;
 
 class TestModuleForm : public QObject
 {
@@ -70,7 +70,7 @@ void TestModuleForm::applyRights()
     label->setObjectName(QStringLiteral("lblInfo"));
     label->setVisible(false);
 
-    zaskar::ApplyRights(&rights, &form);
+    tremlin::ApplyRights(&rights, &form);
 
     for (const char *name : {"BtnNew", "BtnEdit", "BtnSave", "BtnDelete", "lblInfo"}) {
         auto w = form.findChild<QWidget *>(QLatin1String(name));
@@ -125,7 +125,7 @@ void TestModuleForm::toolbarImages()
 
 void TestModuleForm::closeDataSetsClosesEveryClientDataSet()
 {
-    zaskar::TDM dm;
+    tremlin::TDM dm;
     TDataPacketWriter writer;
     writer.addField(QStringLiteral("id"), TFieldType::Integer);
     writer.addRow({1});
@@ -136,34 +136,34 @@ void TestModuleForm::closeDataSetsClosesEveryClientDataSet()
         ds->loadFromDataPacket(packet);
         QVERIFY(ds->isActive());
     }
-    zaskar::CloseDataSets(nullptr);
-    zaskar::CloseDataSets(&dm);
+    tremlin::CloseDataSets(nullptr);
+    tremlin::CloseDataSets(&dm);
     for (TClientDataSet *ds : all)
         QVERIFY2(!ds->isActive(), qPrintable(ds->objectName()));
 }
 
 void TestModuleForm::failedCreationStoresNoForm()
 {
-    using zaskar::ModuleEntry;
+    using tremlin::ModuleEntry;
     QWidget panel;
     panel.resize(320, 240);
     QStringList rights{"1=BtnSave,"};
     const TUserInfo record{};
     auto failing = [](QWidget *) -> QWidget * { throw Exception(QStringLiteral("no settings")); };
     QVERIFY_EXCEPTION_THROWN(ModuleEntry::createForm(failing, nullptr, nullptr, record, &rights, &panel), Exception);
-    QVERIFY(!zaskar::ModuleState::instance().form());
+    QVERIFY(!tremlin::ModuleState::instance().form());
 
     // The next call tries again and succeeds.
     QPointer<QWidget> form = ModuleEntry::createForm([](QWidget *p) { return new TDllForm(p); }, nullptr, nullptr,
                                                      record, &rights, &panel);
     QVERIFY(form);
-    QCOMPARE(zaskar::ModuleState::instance().form(), form.data());
+    QCOMPARE(tremlin::ModuleState::instance().form(), form.data());
     QCOMPARE(form->size(), QSize(320, 240));
     ModuleEntry::freeForm();
     QVERIFY(form.isNull());
-    QVERIFY(!zaskar::ModuleState::instance().form());
+    QVERIFY(!tremlin::ModuleState::instance().form());
     // The references stay until the next creation.
-    QCOMPARE(zaskar::ModuleState::instance().hostPanel(), &panel);
+    QCOMPARE(tremlin::ModuleState::instance().hostPanel(), &panel);
 }
 
 QTEST_MAIN(TestModuleForm)

@@ -64,9 +64,13 @@ bool TestZaskarLibrary::mapped(const QString &path)
 void TestZaskarLibrary::onlyTheEntryPointsAreExported()
 {
     // Class names shared with the host (TDM, the forms) must stay inside.
-    for (const char *internal : {"_ZN6zaskar11ModuleState8instanceEv", "_ZN6zaskar8TDllFormC1EP7QWidget",
-                                 "_ZN6zaskar11ModuleEntry8freeFormEv"})
+    for (const char *internal : {"_ZN7tremlin11ModuleState8instanceEv", "_ZN7tremlin8TDllFormC1EP7QWidget",
+                                 "_ZN7tremlin11ModuleEntry8freeFormEv"})
         QVERIFY2(!m_lib->resolve(internal), internal);
+    // The SDK's entry-point helper adds the interface version the host checks.
+    auto version = reinterpret_cast<ModuleInterfaceVersionFn>(m_lib->resolve(EntryPoints::InterfaceVersion));
+    QVERIFY(version);
+    QCOMPARE(version(), EntryPoints::CurrentInterfaceVersion);
 }
 
 void TestZaskarLibrary::createOnceThenFreeAndCreateAgain()

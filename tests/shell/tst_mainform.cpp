@@ -2,7 +2,9 @@
 #include "app/ErrorBox.h"
 #include "ModuleHost.h"
 #include "ServerProcess.h"
+#include "TAboutModulesForm.h"
 #include "TRzToolbar.h"
+#include "TStatusBar.h"
 #include "settings/IniFile.h"
 #include "TDM.h"
 #include "TFramLeftNav.h"
@@ -14,9 +16,11 @@
 #include "db/TIBSQL.h"
 #include "db/TIBTransaction.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QProcess>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -37,6 +41,7 @@ private slots:
     void closeWritesNavWidth();
     void closeWaitsForABusyModule();
     void hostedFormFollowsThePanel();
+    void aboutModulesByKeyAndStatusBar();
     void dragByTopBar();
     void welcomeText();
     void barShownOnlyWithButtons_data();
@@ -261,6 +266,33 @@ void TestMainForm::closeWaitsForABusyModule()
     QTRY_VERIFY(!f->isVisible());
     QVERIFY(!f->host() || !f->host()->holdsLibrary());
     QVERIFY(m_errors.isEmpty());
+}
+
+// F12 and the status bar's context menu show the modules' states; a module
+// that did not open shows no box.
+void TestMainForm::aboutModulesByKeyAndStatusBar()
+{
+    TmainForm *f = makeForm();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("did not open: .*Missing\\.so does not exist")));
+    f->host()->CreateModuleForm(QStringLiteral("Modules\\Missing.dll"));
+    QVERIFY(m_errors.isEmpty());
+    QVERIFY(!f->findChild<TAboutModulesForm *>());
+
+    QTest::keyClick(f->windowHandle(), Qt::Key_F12);
+    auto about = f->findChild<TAboutModulesForm *>();
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(about->table()->rowCount(), 1);
+    QVERIFY(about->table()->item(0, 1)->text().endsWith(QStringLiteral("Missing.so")));
+    about->close();
+
+    TStatusBar *bar = f->form()->mainStaBar;
+    QCOMPARE(bar->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QAction *action = bar->findChild<QAction *>(QStringLiteral("actAboutModules"));
+    QVERIFY(action && bar->actions().contains(action));
+    action->trigger();
+    QVERIFY(about->isVisible());
+    QCOMPARE(f->findChildren<TAboutModulesForm *>().size(), 1);
 }
 
 void TestMainForm::hostedFormFollowsThePanel()

@@ -7,13 +7,19 @@
 #include "EntryPoints.h"
 #include "ModuleHost.h"
 #include "ServerProcess.h"
+#include "TAboutModulesForm.h"
+#include "soap/HTTPRIO.h"
 #include "soap/SoapConnection.h"
 #include "SignInRecord.h"
 #include "widgets/TImageList.h"
 #include "TQuickButton.h"
 #include "widgets/TRzSplitter.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -68,6 +74,13 @@ QByteArray fixtureCatalogue()
         {30, QStringLiteral("Mailbox"), QStringLiteral("Zaskar.dll"), 1, 1},
         {31, QStringLiteral("收信"), QStringLiteral("BtnNew"), 30, 2},
         {32, QStringLiteral("Escaping"), QStringLiteral("..\\..\\bin\\Modules\\Zaskar.dll"), 1, 1},
+        {40, QStringLiteral("Next major"), QStringLiteral("NextMajorModule.dll"), 1, 1},
+        {41, QStringLiteral("Newer minor"), QStringLiteral("NewerMinorModule.dll"), 1, 1},
+        {42, QStringLiteral("Current version"), QStringLiteral("CurrentVersionModule.dll"), 1, 1},
+        {43, QStringLiteral("Not a library"), QStringLiteral("NotALibrary.dll"), 1, 1},
+        {50, QStringLiteral("Template"), QStringLiteral("ModuleTemplate.dll"), 1, 1},
+        {51, QStringLiteral("上传"), QStringLiteral("BtnNew"), 50, 2},
+        {52, QString(), QStringLiteral("BtnDelete"), 50, 2},
     });
 }
 
@@ -75,10 +88,14 @@ QByteArray fixtureCatalogue()
 struct HostWindow
 {
     // Without a server the catalogue is fixtureCatalogue().
-    explicit HostWindow(const QString &programDir,
-                        const QString &rights = QStringLiteral(
-                            "xx1,xx2,xx12,xx13,xx14,xx15,xx16,xx17,xx18,xx19,xx20,xx21,xx22,xx23,xx30,xx31,xx32"),
-                        TSoapConnection *server = nullptr)
+    static QString defaultRights()
+    {
+        return QStringLiteral("xx1,xx2,xx12,xx13,xx14,xx15,xx16,xx17,xx18,xx19,xx20,xx21,xx22,xx23,xx30,xx31,xx32,"
+                              "xx40,xx41,xx42,xx43,xx50,xx51,xx52");
+    }
+
+    explicit HostWindow(const QString &programDir, const QString &rights = defaultRights(),
+                        TSoapConnection *server = nullptr, THTTPRIO *invoker = fakeInvoker)
     {
         window.resize(1000, 700);
         auto layout = new QVBoxLayout(&window);
@@ -116,7 +133,7 @@ struct HostWindow
 
         ModuleHost::Shared s;
         s.connection = fakeConnection;
-        s.invoker = fakeInvoker;
+        s.invoker = invoker;
         s.signIn = &signIn;
         s.hostPanel = panel;
         s.controlRights = &controlRights;
@@ -174,6 +191,7 @@ class TestModuleHost : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void nodeOpensModuleWithTheTwelveArguments();
@@ -188,12 +206,24 @@ private slots:
     void libraryNamedInAnotherCase();
     void failingReleaseStillUnloads();
     void zaskarOpensWithItsRights();
+    void modulesThatDoNotOpenSayWhy_data();
+    void modulesThatDoNotOpenSayWhy();
+    void modulesWithAndWithoutVersionOpen();
+    void templateModuleBuiltAgainstTheSdk();
     void demoCatalogueOfTheReferenceServer_data();
     void demoCatalogueOfTheReferenceServer();
 
 private:
     QStringList m_boxes;
 };
+
+void TestModuleHost::initTestCase()
+{
+    // A file in Modules/ that is no library at all.
+    QFile junk(testModule("NotALibrary"));
+    QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("not an ELF file\n");
+}
 
 void TestModuleHost::init()
 {
@@ -205,7 +235,8 @@ void TestModuleHost::init()
 void TestModuleHost::cleanup()
 {
     ErrorBox::setPresenter(nullptr);
-    for (const char *m : {"RecordingModule", "RaisingModule", "NoEntryModule", "FreeRaisingModule"})
+    for (const char *m : {"RecordingModule", "RaisingModule", "NoEntryModule", "FreeRaisingModule", "NextMajorModule",
+                          "NewerMinorModule", "CurrentVersionModule"})
         QVERIFY2(!mapped(testModule(m)), m);
 }
 
@@ -444,6 +475,172 @@ void TestModuleHost::zaskarOpensWithItsRights()
     QCOMPARE(form->size(), w.panel->size());
     w.tree->setCurrentItem(w.node(QStringLiteral("收件箱")));
     QVERIFY(!mapped(QStringLiteral(TREMLIN_BIN_DIR "/Modules/Zaskar.so")));
+}
+
+namespace {
+QString versionOf(uint32_t major, uint32_t minor)
+{
+    return QStringLiteral("%1.%2").arg(major).arg(minor);
+}
+} // namespace
+
+void TestModuleHost::modulesThatDoNotOpenSayWhy_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("reason");
+    const uint32_t major = EntryPoints::InterfaceMajor, minor = EntryPoints::InterfaceMinor;
+    QTest::newRow("missing file") << "Missing"
+                                  << "Missing"
+                                  << ""
+                                  << "Missing.so does not exist";
+    QTest::newRow("not loadable") << "Not a library"
+                                  << "NotALibrary"
+                                  << ""
+                                  << "could not be loaded";
+    QTest::newRow("missing entry") << "No entry"
+                                   << "NoEntryModule"
+                                   << ""
+                                   << "no entry point Create_FormInDllAsChild";
+    QTest::newRow("next major") << "Next major"
+                                << "NextMajorModule" << versionOf(major + 1, 0)
+                                << "built for module interface " + versionOf(major + 1, 0) + "; this Brastel takes "
+                                       + versionOf(major, 0) + " to " + versionOf(major, minor);
+    QTest::newRow("newer minor") << "Newer minor"
+                                 << "NewerMinorModule" << versionOf(major, minor + 1)
+                                 << "built for module interface " + versionOf(major, minor + 1);
+}
+
+// Quiet for the user as before, but the reason is in the log, the journal and
+// the about window, and a refused module never runs its form entries.
+void TestModuleHost::modulesThatDoNotOpenSayWhy()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, library);
+    QFETCH(QString, version);
+    QFETCH(QString, reason);
+
+    HostWindow w(QStringLiteral(TREMLIN_TEST_BIN_DIR "/"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression('"' + caption + "\" \\(.*" + library + ".*\\) did not open: .*"
+                                            + QRegularExpression::escape(reason)));
+    w.tree->setCurrentItem(w.node(caption));
+    QVERIFY(!w.host->hostedForm());
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(events().isEmpty());
+    if (!version.isEmpty())
+        QVERIFY(!mapped(testModule(qPrintable(library)))); // refused: unloaded at once
+
+    const QList<ModuleJournal::Entry> &entries = w.host->journal()->entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].caption, caption);
+    QCOMPARE(entries[0].state, ModuleJournal::State::Failed);
+    QCOMPARE(entries[0].version, version);
+    QVERIFY2(entries[0].lastError.contains(reason), qPrintable(entries[0].lastError));
+
+    TAboutModulesForm about(w.host->journal());
+    QTableWidget *table = about.table();
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 0)->text(), caption);
+    QVERIFY(table->item(0, 1)->text().contains(library));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("failed"));
+    QVERIFY(table->item(0, 4)->text().contains(reason));
+    QApplication::clipboard()->clear();
+    about.findChild<QPushButton *>(QStringLiteral("CopyButton"))->click();
+    const QStringList copied = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(copied.size(), 2); // header and the one module
+    QVERIFY2(copied[1].startsWith(caption + '\t') && copied[1].contains(reason), qPrintable(copied[1]));
+
+    // Releasing keeps the failure: it is what support looks for.
+    w.tree->setCurrentItem(w.node(QStringLiteral("邮件")));
+    QCOMPARE(w.host->journal()->entries()[0].state, ModuleJournal::State::Failed);
+    QVERIFY(!mapped(testModule(qPrintable(library))));
+}
+
+// A module without the version entry opens as before; one with the host's
+// own version opens too; the window follows open and release.
+void TestModuleHost::modulesWithAndWithoutVersionOpen()
+{
+    HostWindow w(QStringLiteral(TREMLIN_TEST_BIN_DIR "/"));
+    TAboutModulesForm about(w.host->journal());
+    w.tree->setCurrentItem(w.node(QStringLiteral("收件箱")));
+    QVERIFY(w.recorded());
+    QCOMPARE(about.table()->rowCount(), 1);
+    QCOMPARE(about.table()->item(0, 2)->text(), QStringLiteral("(not stated)"));
+    QCOMPARE(about.table()->item(0, 3)->text(), QStringLiteral("open"));
+
+    w.tree->setCurrentItem(w.node(QStringLiteral("Current version")));
+    QVERIFY(w.host->hostedForm());
+    QCOMPARE(w.host->hostedForm()->objectName(), QStringLiteral("VersionedForm"));
+    QCOMPARE(events(), (QStringList{"create md_id=12", "free", "create versioned"}));
+    QCOMPARE(about.table()->rowCount(), 2);
+    QCOMPARE(about.table()->item(0, 3)->text(), QStringLiteral("released"));
+    QCOMPARE(about.table()->item(1, 2)->text(), versionOf(EntryPoints::InterfaceMajor, EntryPoints::InterfaceMinor));
+    QCOMPARE(about.table()->item(1, 3)->text(), QStringLiteral("open"));
+    QVERIFY(about.table()->item(1, 4)->text().isEmpty());
+    QVERIFY(m_boxes.isEmpty());
+}
+
+// The template, built outside the tree against the SDK's package, opened
+// from its catalogue row: rights applied, parameters read, a file sent to
+// the reference server with UpFile and removed with DeleteFile.
+void TestModuleHost::templateModuleBuiltAgainstTheSdk()
+{
+    const QString programDir = QStringLiteral(TREMLIN_TEMPLATE_DIR "/");
+    QVERIFY2(QFile::exists(programDir + "Modules/ModuleTemplate.so"), "run the test sdk_template_build first");
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    THTTPRIO invoker;
+    invoker.setWSDLLocation(server.baseUrl() + QStringLiteral("/tremlinsvr.dll/wsdl/ITremlinSvr"));
+    HostWindow w(programDir, HostWindow::defaultRights(), nullptr, &invoker);
+
+    w.tree->setCurrentItem(w.node(QStringLiteral("Template")));
+    QWidget *form = w.host->hostedForm();
+    QVERIFY(form);
+    QCOMPARE(form->size(), w.panel->size());
+    const ModuleJournal::Entry &entry = w.host->journal()->entries().last();
+    QCOMPARE(entry.state, ModuleJournal::State::Open);
+    QCOMPARE(entry.version, versionOf(EntryPoints::InterfaceMajor, EntryPoints::InterfaceMinor));
+
+    QStringList shown;
+    for (const char *name : {"BtnNew", "BtnEdit", "BtnSave", "BtnDelete"}) {
+        auto b = form->findChild<QToolButton *>(QLatin1String(name));
+        QVERIFY(b);
+        if (b->isVisible())
+            shown << QLatin1String(name) + '=' + b->text();
+    }
+    QCOMPARE(shown, (QStringList{"BtnNew=上传", "BtnDelete=Delete"}));
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("lblParameters"))->text(),
+             QStringLiteral("md_id=50; baseUrl=http://127.0.0.1:8181/"));
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("报告.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("line one\r\nline two\n");
+    file.close();
+    form->findChild<QLineEdit *>(QStringLiteral("edFile"))->setText(file.fileName());
+    auto result = form->findChild<QLabel *>(QStringLiteral("lblResult"));
+    form->findChild<QToolButton *>(QStringLiteral("BtnNew"))->click();
+    QVERIFY2(result->text().contains(QStringLiteral("module-template/报告.txt")), qPrintable(result->text()));
+    QFile stored(server.uploadsDir() + QStringLiteral("/module-template/报告.txt"));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), QByteArray("line one\r\nline two\n"));
+    QVERIFY(!form->property(EntryPoints::BusyProperty).toBool());
+
+    form->findChild<QToolButton *>(QStringLiteral("BtnDelete"))->click();
+    QVERIFY2(result->text().contains(QStringLiteral("deleted")), qPrintable(result->text()));
+    QVERIFY(!QFile::exists(stored.fileName()));
+
+    // A file that cannot be read is reported in the form; nothing is sent.
+    form->findChild<QLineEdit *>(QStringLiteral("edFile"))->setText(dir.filePath(QStringLiteral("absent.txt")));
+    form->findChild<QToolButton *>(QStringLiteral("BtnNew"))->click();
+    QVERIFY2(result->text().contains(QStringLiteral("cannot be read")), qPrintable(result->text()));
+    QVERIFY(QDir(server.uploadsDir() + QStringLiteral("/module-template")).isEmpty());
+
+    w.tree->setCurrentItem(w.node(QStringLiteral("邮件")));
+    QVERIFY(!mapped(programDir + QStringLiteral("Modules/ModuleTemplate.so")));
+    QVERIFY(m_boxes.isEmpty());
 }
 
 void TestModuleHost::demoCatalogueOfTheReferenceServer_data()

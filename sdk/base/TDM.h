@@ -4,7 +4,7 @@
 
 class TClientDataSet;
 
-namespace zaskar {
+namespace tremlin {
 
 // The module's data module: seven client datasets without provider or
 // server, there for module code; the mailbox only closes them. One instance
@@ -24,4 +24,4 @@ public:
     TClientDataSet *cdsGetRoles;
 };
 
-} // namespace zaskar
+} // namespace tremlin

@@ -5,7 +5,7 @@
 #include "base/ModuleState.h"
 #include "base/TDM.h"
 
-namespace zaskar {
+namespace tremlin {
 
 ModuleLibrary::ModuleLibrary()
 {
@@ -23,4 +23,4 @@ ModuleLibrary::~ModuleLibrary()
     delete m_dataModule;
 }
 
-} // namespace zaskar
+} // namespace tremlin

@@ -9,10 +9,12 @@ class QWidget;
 class TSoapConnection;
 class THTTPRIO;
 
-namespace zaskar {
+namespace tremlin {
 
 // The work of a module library's two entry points, for any module form: a
 // library's exported functions forward here with a factory for its form.
+// Linking this also exports the interface version the library was built for
+// (EntryPoints::InterfaceVersion), which the host checks before opening it.
 class ModuleEntry
 {
 public:
@@ -23,9 +25,10 @@ public:
     // stored); otherwise stores the arguments, creates, stores and shows the
     // form. Errors of creating or showing propagate to the host.
     static QWidget *createForm(const FormFactory &factory, TSoapConnection *connection, THTTPRIO *invoker,
-                               const TUserInfo &record, QStringList *rightsList, QWidget *hostPanel);
+                               const TUserInfo &record, QStringList *rightsList, QWidget *hostPanel,
+                               QStringList *parameterList = nullptr);
     // Destroys the form, if any; the rest of the state stays.
     static void freeForm();
 };
 
-} // namespace zaskar
+} // namespace tremlin

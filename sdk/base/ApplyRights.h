@@ -3,7 +3,7 @@
 class QStringList;
 class QWidget;
 
-namespace zaskar {
+namespace tremlin {
 
 // Shows the controls of a module form that the rights list names, first
 // entry to last. An entry reads "id=ComponentName,Caption": the name is
@@ -12,4 +12,4 @@ namespace zaskar {
 // or something that is not a widget, change nothing.
 void ApplyRights(const QStringList *rights, QWidget *form);
 
-} // namespace zaskar
+} // namespace tremlin

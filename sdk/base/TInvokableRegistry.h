@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace zaskar {
+namespace tremlin {
 
 // What module code needs to call an invokable interface of the application
 // server through the invoker the host hands it: its namespace, encoding and
@@ -37,4 +37,4 @@ private:
     QList<Interface> m_entries;
 };
 
-} // namespace zaskar
+} // namespace tremlin

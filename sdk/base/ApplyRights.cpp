@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace zaskar {
+namespace tremlin {
 
 namespace {
 
@@ -72,4 +72,4 @@ void ApplyRights(const QStringList *rights, QWidget *form)
     }
 }
 
-} // namespace zaskar
+} // namespace tremlin

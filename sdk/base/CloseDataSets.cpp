@@ -2,7 +2,7 @@
 
 #include "soap/ClientDataSet.h"
 
-namespace zaskar {
+namespace tremlin {
 
 void CloseDataSets(QObject *dataModule) noexcept
 {
@@ -17,4 +17,4 @@ void CloseDataSets(QObject *dataModule) noexcept
     }
 }
 
-} // namespace zaskar
+} // namespace tremlin

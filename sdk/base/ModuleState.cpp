@@ -1,6 +1,6 @@
 #include "base/ModuleState.h"
 
-namespace zaskar {
+namespace tremlin {
 
 ModuleState &ModuleState::instance()
 {
@@ -9,13 +9,14 @@ ModuleState &ModuleState::instance()
 }
 
 void ModuleState::store(TSoapConnection *connection, THTTPRIO *invoker, const TUserInfo &record,
-                        QStringList *rightsList, QWidget *hostPanel)
+                        QStringList *rightsList, QWidget *hostPanel, QStringList *parameterList)
 {
     m_connection = connection;
     m_invoker = invoker;
     m_signIn.assign(record);
     m_rightsList = rightsList;
+    m_parameterList = parameterList;
     m_hostPanel = hostPanel;
 }
 
-} // namespace zaskar
+} // namespace tremlin

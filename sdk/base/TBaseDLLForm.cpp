@@ -4,7 +4,7 @@
 
 #include <QEvent>
 
-namespace zaskar {
+namespace tremlin {
 
 TBaseDLLForm::TBaseDLLForm(QWidget *parent)
     : QWidget(parent, Qt::Widget)
@@ -75,4 +75,4 @@ void TBaseDLLForm::fitToParent()
         setGeometry(p->rect());
 }
 
-} // namespace zaskar
+} // namespace tremlin

@@ -1,6 +1,6 @@
 #include "base/TInvokableRegistry.h"
 
-namespace zaskar {
+namespace tremlin {
 
 TInvokableRegistry &TInvokableRegistry::instance()
 {
@@ -37,4 +37,4 @@ QString TInvokableRegistry::soapAction(const QString &interfaceName, const QStri
     return action.replace(QLatin1String("%operationName%"), operation);
 }
 
-} // namespace zaskar
+} // namespace tremlin

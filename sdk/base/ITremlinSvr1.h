@@ -1,9 +1,9 @@
 #pragma once
 
-namespace zaskar {
+namespace tremlin {
 
 // Registers the server's invokable interface ITremlinSvr with the module's
 // invocation registry; done once when the library starts.
 void registerITremlinSvr();
 
-} // namespace zaskar
+} // namespace tremlin

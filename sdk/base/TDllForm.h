@@ -10,7 +10,7 @@ namespace Ui {
 class TDllForm;
 }
 
-namespace zaskar {
+namespace tremlin {
 
 // A module form with a tool bar of rights-controlled buttons above a content
 // area. Derived forms put their content into Panel1() and link the buttons to
@@ -37,4 +37,4 @@ private:
     TImageList *m_imgList;
 };
 
-} // namespace zaskar
+} // namespace tremlin

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace zaskar {
+namespace tremlin {
 
 namespace {
 
@@ -121,4 +121,4 @@ QToolButton *TDllForm::BtnDelete() const
     return m_ui->BtnDelete;
 }
 
-} // namespace zaskar
+} // namespace tremlin

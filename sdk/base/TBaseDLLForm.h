@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace zaskar {
+namespace tremlin {
 
 // A form that lives inside a control of the host program: always a child
 // widget, never a window of its own. Once its design is complete (before it
@@ -35,4 +35,4 @@ private:
     bool m_fillParent = false;
 };
 
-} // namespace zaskar
+} // namespace tremlin

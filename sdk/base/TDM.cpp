@@ -2,7 +2,7 @@
 
 #include "soap/ClientDataSet.h"
 
-namespace zaskar {
+namespace tremlin {
 
 namespace {
 TClientDataSet *dataSet(QObject *owner, const char *name)
@@ -27,4 +27,4 @@ TDM::TDM(QObject *parent)
     setObjectName(QStringLiteral("DM"));
 }
 
-} // namespace zaskar
+} // namespace tremlin

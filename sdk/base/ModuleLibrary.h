@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zaskar {
+namespace tremlin {
 
 class TDM;
 
@@ -21,4 +21,4 @@ private:
     TDM *m_dataModule;
 };
 
-} // namespace zaskar
+} // namespace tremlin

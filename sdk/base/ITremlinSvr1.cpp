@@ -3,7 +3,7 @@
 #include "soap/HTTPRIO.h"
 #include "base/TInvokableRegistry.h"
 
-namespace zaskar {
+namespace tremlin {
 
 void registerITremlinSvr()
 {
@@ -16,4 +16,4 @@ void registerITremlinSvr()
     TInvokableRegistry::instance().registerInterface(entry);
 }
 
-} // namespace zaskar
+} // namespace tremlin
