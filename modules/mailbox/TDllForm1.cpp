@@ -328,11 +328,13 @@ void TDllForm1::ReconnectMailbox()
 {
     Pop3Client::Security security = Pop3Client::Security::None;
     if (!Pop3Connection::parseSecurity(m_settings.pop3Security, &security))
-        throw Exception(
-            tr("Security=%1 in Mail.ini is not one of none, ssl or starttls.").arg(m_settings.pop3Security));
+        throw Exception(tr("Security=%1 in section [Pop3] of %2 is not one of none, ssl or starttls.")
+                            .arg(m_settings.pop3Security, m_settings.fileName));
     if (m_settings.pop3ReadTimeout < 0)
-        throw Exception(tr("ReadTimeout=%1 in Mail.ini is negative; give seconds, or 0 to wait without limit.")
-                            .arg(m_settings.pop3ReadTimeout));
+        throw Exception(
+            tr("ReadTimeout=%1 in section [Pop3] of %2 is negative; give seconds, or 0 to wait without limit.")
+                .arg(m_settings.pop3ReadTimeout)
+                .arg(m_settings.fileName));
     if (POP.connected()) {
         // Only a retrieval leaves a connection open, with nothing deleted in
         // it; the server may have dropped it meanwhile, which is no error.
@@ -348,6 +350,7 @@ void TDllForm1::ReconnectMailbox()
     POP.setSecurity(security);
     POP.setCaFile(m_settings.pop3CaFile);
     POP.setReadTimeout(m_settings.pop3ReadTimeout);
+    POP.setSettingsFile(m_settings.fileName);
     POP.connectToServer();
 }
 

@@ -313,9 +313,11 @@ void TestMailboxForm::loginRefused()
     check(server);
     const QString expected = QStringLiteral(
                                  "The POP3 server 127.0.0.1:%1 did not accept the user name or the password. "
-                                 "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n"
+                                 "Correct ServerUser and ServerPassword in section [Pop3] of %2, then check mail "
+                                 "again.\n"
                                  "[AUTH] Authentication failed.")
-                                 .arg(port);
+                                 .arg(port)
+                                 .arg(m_dir->filePath("Mail.ini"));
     QCOMPARE(m_errors, QStringList{expected});
     // The one-line status keeps the sentence, without the server's words.
     QCOMPARE(m_form->statusText(1), expected.section(QLatin1Char('\n'), 0, 0));
@@ -451,11 +453,18 @@ void TestMailboxForm::badSettings_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("error");
+    // FILE: the Mail.ini that was read, by its full path.
+    QTest::newRow("no server") << QByteArray("ServerName=\n")
+                               << "No POP3 server is set. Give its address as ServerName, and ServerPort, ServerUser "
+                                  "and ServerPassword, in section [Pop3] of FILE.";
     QTest::newRow("port too large") << QByteArray("ServerPort=108367\n")
-                                    << "The POP3 port 108367 is outside 1 to 65535";
+                                    << "The POP3 port 108367 is outside 1 to 65535; correct ServerPort in section "
+                                       "[Pop3] of FILE.";
     QTest::newRow("port zero") << QByteArray("ServerPort=0\n") << "The POP3 port 0 is outside 1 to 65535";
-    QTest::newRow("unknown security") << QByteArray("Security=tls\n") << "Security=tls in Mail.ini is not one of";
-    QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n") << "ReadTimeout=-5 in Mail.ini is negative";
+    QTest::newRow("unknown security") << QByteArray("Security=tls\n")
+                                      << "Security=tls in section [Pop3] of FILE is not one of";
+    QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n")
+                                       << "ReadTimeout=-5 in section [Pop3] of FILE is negative";
     QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n")
                                      << "nowhere.pem cannot be read";
 }
@@ -465,12 +474,14 @@ void TestMailboxForm::badSettings()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, error);
+    error.replace(QLatin1String("FILE"), m_dir->filePath("Mail.ini"));
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
     const QByteArray port = ini.contains("ServerPort")
                                 ? QByteArray()
                                 : "ServerPort=" + QByteArray::number(listener.serverPort()) + "\n";
-    writeSettings("[Pop3]\nServerName=127.0.0.1\n" + port + ini);
+    const QByteArray server = ini.contains("ServerName") ? QByteArray() : QByteArray("ServerName=127.0.0.1\n");
+    writeSettings("[Pop3]\n" + server + port + ini);
     m_form = std::make_unique<TDllForm1>();
     m_form->show();
     action("CheckMail")->trigger();
