@@ -7,6 +7,7 @@
 #include "TEmailContentForm.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -81,6 +82,7 @@ private slots:
     void settings_data();
     void settings();
     void toolbarAndActions();
+    void headersFit();
     void checkThreeMessages();
     void emptyMailbox();
     void loginRefused();
@@ -231,10 +233,11 @@ void TestMailboxForm::toolbarAndActions()
     }
     const QStringList columns{QString::fromUtf8("标题"), QString::fromUtf8("寄件人"), QString::fromUtf8("日期"),
                               QString::fromUtf8("大小Byte(s)"), "UIDL"};
+    // The designed widths, or more where a header needs it (headersFit).
     const int widths[] = {300, 400, 120, 60, 150};
     for (int i = 0; i < columns.size(); ++i) {
         QCOMPARE(list()->headerItem()->text(i), columns[i]);
-        QCOMPARE(list()->columnWidth(i), widths[i]);
+        QVERIFY2(list()->columnWidth(i) >= widths[i], qPrintable(columns[i]));
     }
 
     // BtnNew runs the check: port 1 refuses, and the box says so.
@@ -435,6 +438,20 @@ void TestMailboxForm::noSelectionDoesNotConnect()
     QVERIFY(!listener.waitForNewConnection(200));
     QVERIFY(m_errors.isEmpty());
     QVERIFY(m_readerSubjects.isEmpty());
+}
+
+// Every column shows its whole header, whatever width the font gives it.
+void TestMailboxForm::headersFit()
+{
+    createForm(110);
+    QHeaderView *header = list()->header();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString text = list()->headerItem()->text(column);
+        const int needed = header->fontMetrics().horizontalAdvance(text) + margins;
+        QVERIFY2(header->sectionSize(column) >= needed,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(header->sectionSize(column)).arg(needed)));
+    }
 }
 
 void TestMailboxForm::whenStatus(const QString &text, std::function<void()> act)
