@@ -96,7 +96,7 @@ private:
 
 QString TestDb::create(const QString &name, bool sample)
 {
-    const QString file = m_dir->filePath(name);
+    QString file = m_dir->filePath(name);
     QStringList args{file};
     if (sample)
         args << QStringLiteral("--sample");
