@@ -89,20 +89,28 @@ foreach(program brastel ovido)
     DESTINATION usr/share/icons/hicolor/scalable/apps COMPONENT ${program})
 endforeach()
 
-# Manual pages, compressed as Debian wants them.
+# Manual pages, compressed as Debian wants them; the Chinese ones beside the
+# English, where man finds them for a Chinese locale.
 set(tremlin_man_pages)
 foreach(page brastel:brastel ovido:ovido server:tremlinsvr)
   string(REPLACE ":" ";" parts ${page})
   list(GET parts 0 component)
   list(GET parts 1 name)
-  set(out ${TREMLIN_PACKAGING_BUILD}/man/${name}.1.gz)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TREMLIN_PACKAGING_BUILD}/man
-    COMMAND gzip -9n -c ${TREMLIN_PACKAGING_SOURCE}/man/${name}.1 > ${out}
-    DEPENDS ${TREMLIN_PACKAGING_SOURCE}/man/${name}.1
-    VERBATIM)
-  list(APPEND tremlin_man_pages ${out})
-  install(FILES ${out} DESTINATION usr/share/man/man1 COMPONENT ${component})
+  foreach(lang "" zh_CN)
+    if(lang STREQUAL "")
+      set(sub "")
+    else()
+      set(sub "${lang}/")
+    endif()
+    set(out ${TREMLIN_PACKAGING_BUILD}/man/${sub}${name}.1.gz)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${TREMLIN_PACKAGING_BUILD}/man/${sub}
+      COMMAND gzip -9n -c ${TREMLIN_PACKAGING_SOURCE}/man/${sub}${name}.1 > ${out}
+      DEPENDS ${TREMLIN_PACKAGING_SOURCE}/man/${sub}${name}.1
+      VERBATIM)
+    list(APPEND tremlin_man_pages ${out})
+    install(FILES ${out} DESTINATION usr/share/man/${sub}man1 COMPONENT ${component})
+  endforeach()
 endforeach()
 
 # Per package: copyright, changelog, the accepted lintian tags.

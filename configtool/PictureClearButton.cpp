@@ -10,7 +10,7 @@
 
 PictureClearButton::PictureClearButton(TDM *dm, QPushButton *browse, const QString &statement, QGridLayout *grid,
                                        int column)
-    : QPushButton(QStringLiteral("清除"), browse->parentWidget())
+    : QPushButton(tr("Clear"), browse->parentWidget())
     , m_dm(dm)
     , m_browse(browse)
     , m_statement(statement)

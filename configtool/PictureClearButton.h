@@ -5,7 +5,7 @@
 class QGridLayout;
 class TDM;
 
-// "清除" beside a picture's browse button: after the user confirms, one
+// "Clear" beside a picture's browse button: after the user confirms, one
 // committed update sets the picture's column of row 1 to NULL, then
 // "成功！" as after the other writes. The button sits in the browse
 // button's grid row and is enabled exactly while the browse button is.

@@ -56,7 +56,7 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
     auto *grid = static_cast<QGridLayout *>(layout());
     grid->removeWidget(m_ui->edtLogo);
     grid->addWidget(m_ui->edtLogo, 1, 1, 1, 6);
-    m_pending = new QLabel(QStringLiteral("未应用"), this);
+    m_pending = new QLabel(tr("Not applied"), this);
     m_pending->setObjectName(QStringLiteral("lblPending"));
     m_pending->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_pending->setVisible(false);
@@ -64,7 +64,7 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
     connect(m_dm, &TDM::pendingChanged, m_pending, &QLabel::setVisible);
 
     // "预览" left of "设计".
-    m_previewButton = new QPushButton(QStringLiteral("预览"), this);
+    m_previewButton = new QPushButton(tr("Preview"), this);
     m_previewButton->setObjectName(QStringLiteral("btnPreview"));
     m_previewButton->setToolTip(tr("Show the login window as it will look with what is stored"));
     grid->removeItem(m_ui->bottomSpacer);

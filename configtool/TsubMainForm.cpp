@@ -54,7 +54,7 @@ TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
     for (int i = 0; i < m_pictures.size(); ++i) {
         const PictureRow &picture = m_pictures.at(i);
         connect(picture.button, &QPushButton::clicked, this, [this, i] { PictureButtonClick(i); });
-        // "清除" right of the preview, in the picture's own group.
+        // "Clear" right of the preview, in the picture's own group.
         auto *grid = static_cast<QGridLayout *>(picture.button->parentWidget()->layout());
         auto *clear = new PictureClearButton(m_dm, picture.button, pictureStatement(picture.column), grid, 5);
         connect(clear, &PictureClearButton::cleared, this, [picture] {
@@ -64,8 +64,8 @@ TsubMainForm::TsubMainForm(TDM *dm, QWidget *parent)
         m_clearButtons << clear;
     }
 
-    // "预览" at the foot of the page.
-    m_previewButton = new QPushButton(QStringLiteral("预览"), this);
+    // "Preview" at the foot of the page.
+    m_previewButton = new QPushButton(tr("Preview"), this);
     m_previewButton->setObjectName(QStringLiteral("btnPreview"));
     m_previewButton->setToolTip(tr("Show Brastel's top bar and host panel as they will look with what is stored"));
     auto *previewRow = new QHBoxLayout;

@@ -35,12 +35,12 @@ public:
     ~TsubMainForm() override;
 
     Ui::TsubMainForm *ui() const { return m_ui.get(); }
-    // "清除" of the eight pictures, in the order of their browse buttons.
+    // "Clear" of the eight pictures, in the order of their browse buttons.
     QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
     // The ten top-bar controls that CheckBox1 switches together.
     QVector<QWidget *> topBarControls() const;
     QPushButton *previewButton() const { return m_previewButton; }
-    // The preview last opened by "预览", or null.
+    // The preview last opened by "Preview", or null.
     TMainWindowPreview *preview() const { return m_preview; }
 
 public slots:

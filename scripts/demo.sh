@@ -58,7 +58,7 @@ cleanup() {
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   # The frameless copy goes with the work folder: point "file" back at the original.
-  [ "$frameless" -eq 0 ] || "$bin/ini-set" "$bin/Config.ini" Local file CLINFO.DB
+  [ "$frameless" -eq 0 ] || "$bin/ini-set" "$bin/Config.ini" Local file "$bin/CLINFO.DB"
   [ -n "${DEMO_KEEP_LOGS:-}" ] && cp "$work"/*.log "$DEMO_KEEP_LOGS"/ 2>/dev/null
   rm -rf "$work"
 }
@@ -106,10 +106,11 @@ read -r mail_port _ mail_cert <<<"$mail_line"
 say "POP3 mailbox on 127.0.0.1:$mail_port with STLS (user demo, password demo, certificate $mail_cert)"
 
 # Settings beside the programs, pointing at both. Only the keys the demo
-# needs change; the rest of Config.ini (comments, NavWidth) stays. "file" is
-# relative to the program directory, as Ovido reads it; Brastel runs there.
+# needs change; the rest of Config.ini (comments, NavWidth) stays. The paths
+# are absolute: Brastel takes a relative "file" from the current folder, and
+# the programs may be started from anywhere.
 "$bin/ini-set" "$bin/Config.ini" Server url "https://127.0.0.1:$server_port" Server CAFile "$certificate" \
-  Local file "$(realpath --relative-to="$bin" "$database")" || die "cannot write $bin/Config.ini"
+  Local file "$database" || die "cannot write $bin/Config.ini"
 cat >"$bin/Mail.ini" <<INI
 ; written by scripts/demo.sh
 [Pop3]

@@ -108,6 +108,19 @@ dpkg -i "${debs[@]}" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.
 [ "$(stat -c '%G %a' "$prefix/firebird/lock")" = "$group 2770" ] || fail "lock folder: $(stat -c '%U:%G %a' "$prefix/firebird/lock")"
 [ -f /lib/systemd/system/tremlinsvr.service ] || fail "the systemd unit is missing"
 [ ! -e /etc/systemd/system/multi-user.target.wants/tremlinsvr.service ] || fail "the systemd unit was enabled"
+# A Chinese session finds its manual pages and menu texts. The pages are
+# looked for in the packages: a machine may leave manual pages out.
+contents=$(for deb in "${debs[@]}"; do dpkg-deb -c "$deb"; done)
+for page in brastel ovido tremlinsvr; do
+  for dir in man1 zh_CN/man1; do
+    grep -q " \./usr/share/man/$dir/$page\.1\.gz\$" <<<"$contents" || fail "no package holds /usr/share/man/$dir/$page.1.gz"
+  done
+done
+for entry in brastel ovido; do
+  for key in 'Name\[zh_CN\]' 'Comment\[zh_CN\]'; do
+    grep -q "^$key=" "/usr/share/applications/$entry.desktop" || fail "$entry.desktop has no $key"
+  done
+done
 
 # 3. The team: a member of the group and the administrator (a member too:
 #    Ovido writes the database), each with a home of their own.

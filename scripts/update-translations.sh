@@ -4,8 +4,8 @@
 # Run it after changing texts; translate the listed entries (Qt Linguist, or
 # by hand in the file), and the next build compiles the catalogue.
 #
-# Texts of the .ui forms are the system's own design texts and stay as they
-# are, so only C++ sources are read. Entries whose code is gone are kept
+# The system's own texts in the .ui forms are marked notr="true" and stay as
+# they are; the forms' other texts are translated like those in the code. Entries whose code is gone are kept
 # (marked "vanished") so that their translation returns with the code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +13,7 @@ ts=$root/translations/tremlin_zh_CN.ts
 lupdate=$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)
 
 cd "$root"
-"$lupdate" -silent -locations none -extensions cpp,h -target-language zh_CN \
+"$lupdate" -silent -locations none -extensions cpp,h,ui -target-language zh_CN \
   common sdk shell configtool modules plugins appserver tools examples -ts "$ts"
 
 python3 - "$ts" <<'PY'

@@ -133,6 +133,21 @@
     </message>
 </context>
 <context>
+    <name>LoginPictures</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>LoginPlugin</name>
     <message>
         <source>Cannot load the login plug-in %1, so nobody can sign in. Put the plug-in beside the program or reinstall the program.</source>
@@ -261,6 +276,10 @@
         <source>Remove this picture from the database? The program then uses its built-in look for it.</source>
         <translation>要从数据库中删除这张图片吗？删除后程序将改用内置的外观。</translation>
     </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
 </context>
 <context>
     <name>PictureFile</name>
@@ -320,15 +339,15 @@
     </message>
     <message>
         <source>No POP3 server is configured.</source>
-        <translation>未配置 POP3 服务器</translation>
+        <translation type="vanished">未配置 POP3 服务器</translation>
     </message>
     <message>
         <source>The POP3 port %1 is outside 1 to 65535; correct ServerPort in Mail.ini.</source>
-        <translation>POP3 端口 %1 不在 1 到 65535 之间；请更正 Mail.ini 中的 ServerPort</translation>
+        <translation type="vanished">POP3 端口 %1 不在 1 到 65535 之间；请更正 Mail.ini 中的 ServerPort</translation>
     </message>
     <message>
         <source>The POP3 server %1 does not offer STLS, so the password cannot be sent securely. Set Security=ssl (usually port 995) in Mail.ini if the server supports it.</source>
-        <translation>POP3 服务器 %1 不支持 STLS，因此无法安全地发送密码。如果服务器支持，请在 Mail.ini 中设置 Security=ssl（通常使用端口 995）</translation>
+        <translation type="vanished">POP3 服务器 %1 不支持 STLS，因此无法安全地发送密码。如果服务器支持，请在 Mail.ini 中设置 Security=ssl（通常使用端口 995）</translation>
     </message>
     <message>
         <source>The POP3 server %1 sent data before the secure connection was set up.</source>
@@ -356,7 +375,23 @@
     </message>
     <message>
         <source>The POP3 server %1 did not accept the user name or the password. Correct ServerUser and ServerPassword in Mail.ini, then check mail again.</source>
-        <translation>POP3 服务器 %1 不接受该用户名或密码。请在 Mail.ini 中更正 ServerUser 和 ServerPassword，然后重新收信</translation>
+        <translation type="vanished">POP3 服务器 %1 不接受该用户名或密码。请在 Mail.ini 中更正 ServerUser 和 ServerPassword，然后重新收信</translation>
+    </message>
+    <message>
+        <source>No POP3 server is set. Give its address as ServerName, and ServerPort, ServerUser and ServerPassword, in section [Pop3] of %1.</source>
+        <translation>未设置 POP3 服务器。请在 %1 的 [Pop3] 节中以 ServerName 填写其地址，并填写 ServerPort、ServerUser 和 ServerPassword</translation>
+    </message>
+    <message>
+        <source>The POP3 port %1 is outside 1 to 65535; correct ServerPort in section [Pop3] of %2.</source>
+        <translation>POP3 端口 %1 不在 1 到 65535 之间；请更正 %2 中 [Pop3] 节的 ServerPort</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 does not offer STLS, so the password cannot be sent securely. Set Security=ssl (usually port 995) in section [Pop3] of %2 if the server supports it.</source>
+        <translation>POP3 服务器 %1 不支持 STLS，因此无法安全地发送密码。如果服务器支持，请在 %2 的 [Pop3] 节中设置 Security=ssl（通常使用端口 995）</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 did not accept the user name or the password. Correct ServerUser and ServerPassword in section [Pop3] of %2, then check mail again.</source>
+        <translation>POP3 服务器 %1 不接受该用户名或密码。请更正 %2 中 [Pop3] 节的 ServerUser 和 ServerPassword，然后重新收信</translation>
     </message>
 </context>
 <context>
@@ -379,15 +414,15 @@
     </message>
     <message>
         <source>The secure connection to the POP3 server %1 was not set up within %2 s. Check that Security in Mail.ini matches the server&apos;s port.</source>
-        <translation>%2 秒内未能与 POP3 服务器 %1 建立安全连接。请检查 Mail.ini 中的 Security 是否与服务器端口相符</translation>
+        <translation type="vanished">%2 秒内未能与 POP3 服务器 %1 建立安全连接。请检查 Mail.ini 中的 Security 是否与服务器端口相符</translation>
     </message>
     <message>
         <source>The POP3 server %1 cannot be trusted, so the mailbox did not log in. If you trust this certificate, put it or its issuer into the file named by CAFile in Mail.ini.</source>
-        <translation>POP3 服务器 %1 不受信任，因此邮箱未登录。如果您信任此证书，请将它或其颁发者的证书放入 Mail.ini 中 CAFile 指定的文件</translation>
+        <translation type="vanished">POP3 服务器 %1 不受信任，因此邮箱未登录。如果您信任此证书，请将它或其颁发者的证书放入 Mail.ini 中 CAFile 指定的文件</translation>
     </message>
     <message>
         <source>The secure connection to the POP3 server %1 failed. Check that Security in Mail.ini matches the server&apos;s port.</source>
-        <translation>与 POP3 服务器 %1 建立安全连接失败。请检查 Mail.ini 中的 Security 是否与服务器端口相符</translation>
+        <translation type="vanished">与 POP3 服务器 %1 建立安全连接失败。请检查 Mail.ini 中的 Security 是否与服务器端口相符</translation>
     </message>
     <message>
         <source>the greeting</source>
@@ -399,7 +434,7 @@
     </message>
     <message>
         <source>The POP3 server %1 did not answer within %2 s (waiting for %3). The connection was closed without QUIT; try again later or raise ReadTimeout in Mail.ini.</source>
-        <translation>POP3 服务器 %1 在 %2 秒内没有应答（正在等待%3）。连接已关闭，未发送 QUIT；请稍后重试，或调大 Mail.ini 中的 ReadTimeout</translation>
+        <translation type="vanished">POP3 服务器 %1 在 %2 秒内没有应答（正在等待%3）。连接已关闭，未发送 QUIT；请稍后重试，或调大 Mail.ini 中的 ReadTimeout</translation>
     </message>
     <message>
         <source>Connection to the POP3 server %1 lost: %2</source>
@@ -411,7 +446,27 @@
     </message>
     <message>
         <source>Cannot connect to the POP3 server %1. Check ServerName and ServerPort in Mail.ini and that the server is running, then check mail again.</source>
-        <translation>无法连接 POP3 服务器 %1。请检查 Mail.ini 中的 ServerName 和 ServerPort 以及服务器是否在运行，然后重新收信</translation>
+        <translation type="vanished">无法连接 POP3 服务器 %1。请检查 Mail.ini 中的 ServerName 和 ServerPort 以及服务器是否在运行，然后重新收信</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the POP3 server %1. Check ServerName and ServerPort in section [Pop3] of %2 and that the server is running, then check mail again.</source>
+        <translation>无法连接 POP3 服务器 %1。请检查 %2 中 [Pop3] 节的 ServerName 和 ServerPort 以及服务器是否在运行，然后重新收信</translation>
+    </message>
+    <message>
+        <source>The secure connection to the POP3 server %1 was not set up within %2 s. Check that Security in section [Pop3] of %3 matches the server&apos;s port.</source>
+        <translation>%2 秒内未能与 POP3 服务器 %1 建立安全连接。请检查 %3 中 [Pop3] 节的 Security 是否与服务器端口相符</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 cannot be trusted, so the mailbox did not log in. If you trust this certificate, put it or its issuer into the file named by CAFile in section [Pop3] of %2.</source>
+        <translation>POP3 服务器 %1 不受信任，因此邮箱未登录。如果您信任此证书，请将它或其颁发者的证书放入 %2 中 [Pop3] 节的 CAFile 指定的文件</translation>
+    </message>
+    <message>
+        <source>The secure connection to the POP3 server %1 failed. Check that Security in section [Pop3] of %2 matches the server&apos;s port.</source>
+        <translation>与 POP3 服务器 %1 建立安全连接失败。请检查 %2 中 [Pop3] 节的 Security 是否与服务器端口相符</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 did not answer within %2 s (waiting for %3). The connection was closed without QUIT; try again later or raise ReadTimeout in section [Pop3] of %4.</source>
+        <translation>POP3 服务器 %1 在 %2 秒内没有应答（正在等待%3）。连接已关闭，未发送 QUIT；请稍后重试，或调大 %4 中 [Pop3] 节的 ReadTimeout</translation>
     </message>
 </context>
 <context>
@@ -885,6 +940,38 @@
         <source>Warning: the server address begins with http://, so your password crosses the network unencrypted. Ask your administrator for an https:// address.</source>
         <translation>警告：服务器地址以 http:// 开头，您的密码将以未加密的方式在网络上传输。请向管理员索取 https:// 地址。</translation>
     </message>
+    <message>
+        <source>User sign-in</source>
+        <translation>用户登录</translation>
+    </message>
+    <message>
+        <source>Tremlin development platform</source>
+        <translation>Tremlin开发平台</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>帐号：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Signing in…</source>
+        <translation>正在登录…</translation>
+    </message>
 </context>
 <context>
     <name>TLoginForm</name>
@@ -895,6 +982,14 @@
     <message>
         <source>A position is a whole number of pixels, and &quot;%1&quot; is not one. Correct the box; nothing was stored.</source>
         <translation>位置必须是整数像素值，而“%1”不是。请更正该输入框；未存储任何内容</translation>
+    </message>
+    <message>
+        <source>Not applied</source>
+        <translation>未应用</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
     </message>
 </context>
 <context>
@@ -1090,6 +1185,10 @@ SHA-256 指纹：%5</translation>
     <message>
         <source>Show Brastel&apos;s top bar and host panel as they will look with what is stored</source>
         <translation>按已保存的设置预览 Brastel 的顶栏和模块显示区</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
     </message>
 </context>
 <context>
@@ -1297,15 +1396,23 @@ SHA-256 指纹：%5</translation>
     </message>
     <message>
         <source>Security=%1 in Mail.ini is not one of none, ssl or starttls.</source>
-        <translation>Mail.ini 中的 Security=%1 无效，只能是 none、ssl 或 starttls</translation>
+        <translation type="vanished">Mail.ini 中的 Security=%1 无效，只能是 none、ssl 或 starttls</translation>
     </message>
     <message>
         <source>ReadTimeout=%1 in Mail.ini is negative; give seconds, or 0 to wait without limit.</source>
-        <translation>Mail.ini 中的 ReadTimeout=%1 为负数；请填写秒数，或填 0 表示不限时等待</translation>
+        <translation type="vanished">Mail.ini 中的 ReadTimeout=%1 为负数；请填写秒数，或填 0 表示不限时等待</translation>
     </message>
     <message>
         <source>This message has been deleted from the server</source>
         <translation>这封邮件已从服务器上删除</translation>
+    </message>
+    <message>
+        <source>Security=%1 in section [Pop3] of %2 is not one of none, ssl or starttls.</source>
+        <translation>%2 中 [Pop3] 节的 Security=%1 无效，只能是 none、ssl 或 starttls</translation>
+    </message>
+    <message>
+        <source>ReadTimeout=%1 in section [Pop3] of %2 is negative; give seconds, or 0 to wait without limit.</source>
+        <translation>%2 中 [Pop3] 节的 ReadTimeout=%1 为负数；请填写秒数，或填 0 表示不限时等待</translation>
     </message>
 </context>
 <context>

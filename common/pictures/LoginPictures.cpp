@@ -1,5 +1,6 @@
 #include "pictures/LoginPictures.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,7 +27,10 @@ QImage background()
 
 QImage button(Button which)
 {
-    static const char *const texts[] = {"设置", "登录", "关闭"};
+    // The login window's own buttons, drawn when the stored look has none.
+    static const char *const texts[] = {QT_TRANSLATE_NOOP("LoginPictures", "Settings"),
+                                        QT_TRANSLATE_NOOP("LoginPictures", "Sign in"),
+                                        QT_TRANSLATE_NOOP("LoginPictures", "Close")};
     QImage image(75, 25, QImage::Format_RGB32);
     image.fill(QColor(0xff, 0x00, 0xff)); // the corner colour, left out when transparent
     QPainter p(&image);
@@ -43,7 +47,7 @@ QImage button(Button which)
     font.setPixelSize(12);
     p.setFont(font);
     p.setPen(QColor(0x1d, 0x2b, 0x3a));
-    p.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8(texts[int(which)]));
+    p.drawText(image.rect(), Qt::AlignCenter, QCoreApplication::translate("LoginPictures", texts[int(which)]));
     return image;
 }
 

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -24,6 +25,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace zaskar {
 
@@ -94,11 +97,12 @@ TDllForm1::TDllForm1(QWidget *parent)
     auto *panelLayout = new QVBoxLayout(Panel1());
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(content);
-    m_ui->lvHeaders->setColumnWidth(0, 300);
-    m_ui->lvHeaders->setColumnWidth(1, 400);
-    m_ui->lvHeaders->setColumnWidth(2, 120);
-    m_ui->lvHeaders->setColumnWidth(3, 60);
-    m_ui->lvHeaders->setColumnWidth(4, 150);
+    // The designed widths, widened where a header needs more: the size
+    // column's at 60 px cuts its text in most fonts.
+    const int widths[] = {300, 400, 120, 60, 150};
+    for (int column = 0; column < int(std::size(widths)); ++column)
+        m_ui->lvHeaders->setColumnWidth(column,
+                                        qMax(widths[column], m_ui->lvHeaders->header()->sectionSizeHint(column)));
     m_panel0->setObjectName(QStringLiteral("StatusPanel0"));
     m_panel1->setObjectName(QStringLiteral("StatusPanel1"));
     // Opaque: a new text repaints the label alone, not the bar beneath it.
@@ -328,11 +332,13 @@ void TDllForm1::ReconnectMailbox()
 {
     Pop3Client::Security security = Pop3Client::Security::None;
     if (!Pop3Connection::parseSecurity(m_settings.pop3Security, &security))
-        throw Exception(
-            tr("Security=%1 in Mail.ini is not one of none, ssl or starttls.").arg(m_settings.pop3Security));
+        throw Exception(tr("Security=%1 in section [Pop3] of %2 is not one of none, ssl or starttls.")
+                            .arg(m_settings.pop3Security, m_settings.fileName));
     if (m_settings.pop3ReadTimeout < 0)
-        throw Exception(tr("ReadTimeout=%1 in Mail.ini is negative; give seconds, or 0 to wait without limit.")
-                            .arg(m_settings.pop3ReadTimeout));
+        throw Exception(
+            tr("ReadTimeout=%1 in section [Pop3] of %2 is negative; give seconds, or 0 to wait without limit.")
+                .arg(m_settings.pop3ReadTimeout)
+                .arg(m_settings.fileName));
     if (POP.connected()) {
         // Only a retrieval leaves a connection open, with nothing deleted in
         // it; the server may have dropped it meanwhile, which is no error.
@@ -348,6 +354,7 @@ void TDllForm1::ReconnectMailbox()
     POP.setSecurity(security);
     POP.setCaFile(m_settings.pop3CaFile);
     POP.setReadTimeout(m_settings.pop3ReadTimeout);
+    POP.setSettingsFile(m_settings.fileName);
     POP.connectToServer();
 }
 

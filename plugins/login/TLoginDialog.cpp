@@ -123,7 +123,7 @@ void TLoginDialog::btnLoginClick()
 {
     if (m_signingIn)
         return;
-    showMessage(QStringLiteral("正在登录…"));
+    showMessage(tr("Signing in…"));
     const QList<QWidget *> inputs{ui->btnLogin, ui->btnSet, ui->txtName, ui->txtPwd};
     for (QWidget *w : inputs)
         w->setEnabled(false);

@@ -101,7 +101,7 @@ void TestOvidoAdmin::clearPicture()
     PictureClearButton *clear = node == 1   ? p.icoForm()->clearButton()
                                 : node == 2 ? p.loginForm()->clearButtons().at(index)
                                             : p.subMainForm()->clearButtons().at(index);
-    QCOMPARE(clear->text(), QString("清除"));
+    QCOMPARE(clear->text(), QString("Clear"));
     QVERIFY(clear->isVisible());
     QLabel *preview = node == 1   ? p.icoForm()->imgIco()
                       : node == 3 ? p.subMainForm()->findChild<QLabel *>(index == 2 ? "imgLogo" : "imgMainShow")
@@ -172,7 +172,7 @@ void TestOvidoAdmin::pendingBackgroundOnClose()
     f.chooseFile(f.writeImage("bg.jpg", QSize(90, 60), Qt::darkGreen, "JPEG"));
     QTest::mouseClick(p.loginForm()->ui()->BitBtn4, Qt::LeftButton);
     QVERIFY(mark->isVisible());
-    QCOMPARE(mark->text(), QString("未应用"));
+    QCOMPARE(mark->text(), QString("Not applied"));
 
     f.answer = QMessageBox::StandardButton(answer);
     QCOMPARE(p.mainForm()->close(), closed);

@@ -96,7 +96,7 @@ private:
 
 QString TestDb::create(const QString &name, bool sample)
 {
-    const QString file = m_dir->filePath(name);
+    QString file = m_dir->filePath(name);
     QStringList args{file};
     if (sample)
         args << QStringLiteral("--sample");
@@ -410,8 +410,27 @@ void TestDb::failures()
     }
 }
 
+namespace {
+
+// Whether a user who is neither owner nor in the group can pass through
+// every folder above path.
+bool othersCanReach(const QString &path)
+{
+    for (QFileInfo dir(QFileInfo(path).absolutePath()); !dir.isRoot(); dir = QFileInfo(dir.absolutePath()))
+        if (!(dir.permissions() & QFileDevice::ExeOther))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TestDb::otherUserAndUnreadableFile()
 {
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QString program = QStringLiteral(TREMLIN_TEST_BIN_DIR "/dbprobe");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir probeDir;
     // As root, play a normal user through setpriv; as a normal user, be one.
     QStringList prefix;
     if (geteuid() == 0) {
@@ -420,32 +439,58 @@ void TestDb::otherUserAndUnreadableFile()
             QSKIP("running as root without setpriv");
         prefix << setpriv << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
                << QStringLiteral("--clear-groups");
+        if (!othersCanReach(m_dir->path()))
+            QSKIP(qPrintable(
+                QStringLiteral("other users cannot enter the temporary folder %1 (TMPDIR)").arg(QDir::tempPath())));
+        // The build may lie in a private folder (root's home, mktemp -d) that the
+        // other user cannot enter: that user starts a copy of the probe instead.
+        QVERIFY(probeDir.isValid());
+        QVERIFY(QFile::setPermissions(probeDir.path(), open));
+        const QDir bin(QStringLiteral(TREMLIN_BIN_DIR));
+        QStringList files{program};
+        for (const QString &library : bin.entryList({QStringLiteral("lib*.so*")}, QDir::Files))
+            files << bin.filePath(library);
+        for (const QString &file : files) {
+            const QString copy = probeDir.filePath(QFileInfo(file).fileName());
+            QVERIFY2(QFile::copy(file, copy), qPrintable(file));
+            QVERIFY(QFile::setPermissions(copy, open));
+        }
+        program = probeDir.filePath(QStringLiteral("dbprobe"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), probeDir.path());
     }
-    QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                             | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                             | QFileDevice::ExeOther);
+    QFile::setPermissions(m_dir->path(), open | QFileDevice::WriteOther);
     const QString mine = create(QStringLiteral("user.db"));
     QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
                                     | QFileDevice::WriteOther);
-    const auto asUser = [&](const QStringList &args, QString *err) {
-        QProcess p;
-        QStringList command = prefix;
-        command << QStringLiteral(TREMLIN_TEST_BIN_DIR "/dbprobe") << args;
-        p.start(command.takeFirst(), command);
-        p.waitForFinished(60000);
-        *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QStringLiteral("failed");
+    struct Result
+    {
+        bool ok;
+        QString out;
+        QString err;
     };
-    QString err;
-    QCOMPARE(asUser({QStringLiteral("write"), mine, QStringLiteral("COPYRIGHT"), QStringLiteral("user")}, &err),
-             QString());
-    QCOMPARE(asUser({QStringLiteral("read"), mine, QStringLiteral("COPYRIGHT")}, &err), QStringLiteral("user"));
+    const auto asUser = [&](const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        QStringList command = prefix;
+        command << program << args;
+        p.start(command.takeFirst(), command);
+        const bool ended = p.waitForFinished(60000);
+        return Result{ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                      QString::fromUtf8(p.readAllStandardOutput()),
+                      p.errorString() + QLatin1Char(' ') + QString::fromUtf8(p.readAllStandardError())};
+    };
+    Result r = asUser({QStringLiteral("write"), mine, QStringLiteral("COPYRIGHT"), QStringLiteral("user")});
+    QVERIFY2(r.ok, qPrintable(r.err));
+    r = asUser({QStringLiteral("read"), mine, QStringLiteral("COPYRIGHT")});
+    QVERIFY2(r.ok, qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("user"));
 
     QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (prefix.isEmpty())
         QFile::setPermissions(mine, {});
-    QCOMPARE(asUser({QStringLiteral("read"), mine, QStringLiteral("COPYRIGHT")}, &err), QStringLiteral("failed"));
-    QVERIFY2(err.contains(QStringLiteral("Permission denied")), qPrintable(err));
+    r = asUser({QStringLiteral("read"), mine, QStringLiteral("COPYRIGHT")});
+    QVERIFY(!r.ok);
+    QVERIFY2(r.err.contains(QStringLiteral("Permission denied")), qPrintable(r.err));
 }
 
 void TestDb::failedUpdateLeavesData()

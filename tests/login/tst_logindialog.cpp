@@ -1,3 +1,4 @@
+#include "app/Translations.h"
 #include "db/LoginLook.h"
 #include "ServerAddress.h"
 #include "ServerProcess.h"
@@ -27,6 +28,9 @@ class TestLoginDialog : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
+    void textsFollowTheLanguage_data();
+    void textsFollowTheLanguage();
     void longErrorShowsWhole_data();
     void longErrorShowsWhole();
     void plainPasswordIsWarnedAbout_data();
@@ -41,6 +45,47 @@ private slots:
 void TestLoginDialog::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+void TestLoginDialog::cleanup()
+{
+    // Back to the texts as written, for the tests that follow.
+    qputenv("LANGUAGE", "en");
+    Translations::install(QStringLiteral(TREMLIN_BIN_DIR "/translations"));
+}
+
+void TestLoginDialog::textsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    // The window's title, the two captions, the three buttons.
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("Chinese") << "zh_CN.UTF-8"
+                             << QStringList{"用户登录", "Tremlin开发平台", "帐号：", "密码：", "设置", "登录", "关闭"};
+    QTest::newRow("English") << "en_US.UTF-8" << QStringList{"User sign-in", "Tremlin development platform",
+                                                             "Account:",     "Password:",
+                                                             "Settings",     "Sign in",
+                                                             "Close"};
+}
+
+void TestLoginDialog::textsFollowTheLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, texts);
+    qunsetenv("LANGUAGE");
+    qputenv("LANG", lang.toLocal8Bit());
+    Translations::install(QStringLiteral(TREMLIN_BIN_DIR "/translations"));
+    QTemporaryDir dir;
+    TSoapConnection connection;
+    TLoginDialog dialog(&connection, nullptr, dir.path());
+    QStringList shown{dialog.windowTitle()};
+    for (const char *name : {"lblTitle", "lblName", "lblPwd"})
+        shown << dialog.findChild<QLabel *>(name)->text();
+    for (const char *name : {"btnSet", "btnLogin", "btnClose"})
+        shown << dialog.findChild<QPushButton *>(name)->text();
+    QCOMPARE(shown, texts);
+
+    // The built-in button pictures are drawn with the same words.
+    QCOMPARE(QCoreApplication::translate("LoginPictures", "Sign in"), texts.at(5));
 }
 
 void TestLoginDialog::longErrorShowsWhole_data()
@@ -285,7 +330,7 @@ void TestLoginDialog::silentServerLeavesTheWindowLiveAndClosable()
 
     QVERIFY(waiting);
     QVERIFY(inputsOff);
-    QCOMPARE(shown, QString::fromUtf8("正在登录…"));
+    QCOMPARE(shown, QStringLiteral("Signing in…"));
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks))); // events went on during the wait
     QVERIFY2(waited < 3000, qPrintable(QString::number(waited)));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));

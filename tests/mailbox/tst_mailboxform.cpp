@@ -7,6 +7,7 @@
 #include "TEmailContentForm.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -82,6 +83,7 @@ private slots:
     void settings_data();
     void settings();
     void toolbarAndActions();
+    void headersFit();
     void checkThreeMessages();
     void emptyMailbox();
     void loginRefused();
@@ -108,7 +110,7 @@ private:
     void writeSettings(const QByteArray &text);
     void createForm(quint16 port, const QByteArray &extra = QByteArray());
     // Runs `act` once the status panel shows `text` (polled while the form waits).
-    void whenStatus(const QString &text, std::function<void()> act);
+    void whenStatus(const QString &text, const std::function<void()> &act);
     void check(FakePop3Server &server);
     QTreeWidget *list() const { return m_form->findChild<QTreeWidget *>("lvHeaders"); }
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(name); }
@@ -232,10 +234,11 @@ void TestMailboxForm::toolbarAndActions()
     }
     const QStringList columns{QString::fromUtf8("标题"), QString::fromUtf8("寄件人"), QString::fromUtf8("日期"),
                               QString::fromUtf8("大小Byte(s)"), "UIDL"};
+    // The designed widths, or more where a header needs it (headersFit).
     const int widths[] = {300, 400, 120, 60, 150};
     for (int i = 0; i < columns.size(); ++i) {
         QCOMPARE(list()->headerItem()->text(i), columns[i]);
-        QCOMPARE(list()->columnWidth(i), widths[i]);
+        QVERIFY2(list()->columnWidth(i) >= widths[i], qPrintable(columns[i]));
     }
 
     // BtnNew runs the check: port 1 refuses, and the box says so.
@@ -314,9 +317,11 @@ void TestMailboxForm::loginRefused()
     check(server);
     const QString expected = QStringLiteral(
                                  "The POP3 server 127.0.0.1:%1 did not accept the user name or the password. "
-                                 "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n"
+                                 "Correct ServerUser and ServerPassword in section [Pop3] of %2, then check mail "
+                                 "again.\n"
                                  "[AUTH] Authentication failed.")
-                                 .arg(port);
+                                 .arg(port)
+                                 .arg(m_dir->filePath("Mail.ini"));
     QCOMPARE(m_errors, QStringList{expected});
     // The one-line status keeps the sentence, without the server's words.
     QCOMPARE(m_form->statusText(1), expected.section(QLatin1Char('\n'), 0, 0));
@@ -436,7 +441,21 @@ void TestMailboxForm::noSelectionDoesNotConnect()
     QVERIFY(m_readerSubjects.isEmpty());
 }
 
-void TestMailboxForm::whenStatus(const QString &text, std::function<void()> act)
+// Every column shows its whole header, whatever width the font gives it.
+void TestMailboxForm::headersFit()
+{
+    createForm(110);
+    QHeaderView *header = list()->header();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString text = list()->headerItem()->text(column);
+        const int needed = header->fontMetrics().horizontalAdvance(text) + margins;
+        QVERIFY2(header->sectionSize(column) >= needed,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(header->sectionSize(column)).arg(needed)));
+    }
+}
+
+void TestMailboxForm::whenStatus(const QString &text, const std::function<void()> &act)
 {
     auto *poll = new QTimer(m_form.get());
     QObject::connect(poll, &QTimer::timeout, poll, [this, poll, text, act] {
@@ -452,11 +471,18 @@ void TestMailboxForm::badSettings_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("error");
+    // FILE: the Mail.ini that was read, by its full path.
+    QTest::newRow("no server") << QByteArray("ServerName=\n")
+                               << "No POP3 server is set. Give its address as ServerName, and ServerPort, ServerUser "
+                                  "and ServerPassword, in section [Pop3] of FILE.";
     QTest::newRow("port too large") << QByteArray("ServerPort=108367\n")
-                                    << "The POP3 port 108367 is outside 1 to 65535";
+                                    << "The POP3 port 108367 is outside 1 to 65535; correct ServerPort in section "
+                                       "[Pop3] of FILE.";
     QTest::newRow("port zero") << QByteArray("ServerPort=0\n") << "The POP3 port 0 is outside 1 to 65535";
-    QTest::newRow("unknown security") << QByteArray("Security=tls\n") << "Security=tls in Mail.ini is not one of";
-    QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n") << "ReadTimeout=-5 in Mail.ini is negative";
+    QTest::newRow("unknown security") << QByteArray("Security=tls\n")
+                                      << "Security=tls in section [Pop3] of FILE is not one of";
+    QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n")
+                                       << "ReadTimeout=-5 in section [Pop3] of FILE is negative";
     QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n")
                                      << "nowhere.pem cannot be read";
 }
@@ -466,12 +492,14 @@ void TestMailboxForm::badSettings()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, error);
+    error.replace(QLatin1String("FILE"), m_dir->filePath("Mail.ini"));
     QTcpServer listener;
     QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
     const QByteArray port = ini.contains("ServerPort")
                                 ? QByteArray()
                                 : "ServerPort=" + QByteArray::number(listener.serverPort()) + "\n";
-    writeSettings("[Pop3]\nServerName=127.0.0.1\n" + port + ini);
+    const QByteArray server = ini.contains("ServerName") ? QByteArray() : QByteArray("ServerName=127.0.0.1\n");
+    writeSettings("[Pop3]\n" + server + port + ini);
     m_form = std::make_unique<TDllForm1>();
     m_form->show();
     action("CheckMail")->trigger();

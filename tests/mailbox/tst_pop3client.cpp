@@ -122,7 +122,7 @@ void TestPop3Client::refusals_data()
     // A refused sign-in names the settings to correct, then the server's words (HOST: the fake's address).
     const QString signIn = QStringLiteral(
         "The POP3 server HOST did not accept the user name or the password. "
-        "Correct ServerUser and ServerPassword in Mail.ini, then check mail again.\n");
+        "Correct ServerUser and ServerPassword in section [Pop3] of Mail.ini, then check mail again.\n");
     QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n")
                           << signIn + "no such user" << false;
     QTest::newRow("password") << QByteArray(
@@ -162,7 +162,7 @@ void TestPop3Client::refusals()
     QCOMPARE(client.connected(), stillConnected);
     client.setHost(QString()); // the destructor must not talk to the server
     if (stillConnected)
-        QCOMPARE(errorOf([&] { client.connectToServer(); }), QStringLiteral("No POP3 server is configured."));
+        QVERIFY(errorOf([&] { client.connectToServer(); }).startsWith(QLatin1String("No POP3 server is set.")));
     QVERIFY(server.finish());
     QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
 }
@@ -236,15 +236,23 @@ void TestPop3Client::connectErrors()
     probe.close();
     Pop3Client client;
     setUp(client, port);
+    // The messages send the user to the file the settings came from.
+    const QString file = QStringLiteral("/home/joe/.config/tremlin/Mail.ini");
+    client.setSettingsFile(file);
     const QString refused = errorOf([&] { client.connectToServer(); });
-    QVERIFY2(refused.startsWith(
-                 QStringLiteral("Cannot connect to the POP3 server 127.0.0.1:%1. Check ServerName").arg(port)),
+    QVERIFY2(refused.startsWith(QStringLiteral("Cannot connect to the POP3 server 127.0.0.1:%1. Check ServerName and "
+                                               "ServerPort in section [Pop3] of %2 and")
+                                    .arg(port)
+                                    .arg(file)),
              qPrintable(refused));
     QVERIFY(refused.contains(QLatin1String("refused"), Qt::CaseInsensitive));
     QVERIFY(!client.connected());
 
     client.setHost(QStringLiteral("  "));
-    QCOMPARE(errorOf([&] { client.connectToServer(); }), QStringLiteral("No POP3 server is configured."));
+    QCOMPARE(errorOf([&] { client.connectToServer(); }),
+             QStringLiteral("No POP3 server is set. Give its address as ServerName, and ServerPort, ServerUser and "
+                            "ServerPassword, in section [Pop3] of %1.")
+                 .arg(file));
     QCOMPARE(errorOf([&] { client.messageCount(); }), QStringLiteral("Not connected to the POP3 server."));
     client.disconnectFromServer(); // no connection: nothing happens
 }

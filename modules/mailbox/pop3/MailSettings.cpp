@@ -36,6 +36,7 @@ MailSettings MailSettings::loadDefault()
 MailSettings MailSettings::load(const TIniFile &ini)
 {
     MailSettings s;
+    s.fileName = ini.fileName();
     s.pop3Server = ini.readString("Pop3", "ServerName", QString());
     s.pop3Port = portOf(ini.readString("Pop3", "ServerPort", "110"), 110);
     s.pop3User = ini.readString("Pop3", "ServerUser", QString());

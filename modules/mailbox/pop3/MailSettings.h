@@ -10,6 +10,8 @@ class TIniFile;
 class MailSettings
 {
 public:
+    // The file read (in an installation the user's own), for messages.
+    QString fileName;
     QString pop3Server;
     int pop3Port = 110;
     QString pop3User;

@@ -78,9 +78,13 @@ void Pop3Client::connectToServer()
     m_capabilities.clear();
     m_inFlight.clear();
     if (m_host.trimmed().isEmpty())
-        throw Exception(tr("No POP3 server is configured."));
+        throw Exception(tr("No POP3 server is set. Give its address as ServerName, and ServerPort, ServerUser and "
+                           "ServerPassword, in section [Pop3] of %1.")
+                            .arg(m_connection.settingsFile()));
     if (m_port < 1 || m_port > 65535)
-        throw Exception(tr("The POP3 port %1 is outside 1 to 65535; correct ServerPort in Mail.ini.").arg(m_port));
+        throw Exception(tr("The POP3 port %1 is outside 1 to 65535; correct ServerPort in section [Pop3] of %2.")
+                            .arg(m_port)
+                            .arg(m_connection.settingsFile()));
 
     m_connection.open(m_host, m_port, m_security, m_caFile);
     try {
@@ -93,9 +97,9 @@ void Pop3Client::connectToServer()
             // Never fall back to plain text: the password would go in clear.
             if (!hasCapability("STLS"))
                 throw Exception(tr("The POP3 server %1 does not offer STLS, so the password cannot be sent "
-                                   "securely. Set Security=ssl (usually port 995) in Mail.ini if the server "
-                                   "supports it.")
-                                    .arg(m_connection.serverName()));
+                                   "securely. Set Security=ssl (usually port 995) in section [Pop3] of %2 if "
+                                   "the server supports it.")
+                                    .arg(m_connection.serverName(), m_connection.settingsFile()));
             command("STLS");
             // Anything sent before the handshake could be injected by a third party.
             if (m_connection.hasBufferedData())
@@ -134,9 +138,9 @@ void Pop3Client::login()
     QByteArray status;
     if (!tryCommand("USER " + m_user.toUtf8(), &status) || !tryCommand("PASS " + m_password.toUtf8(), &status))
         throw Exception(ErrorText::withCause(tr("The POP3 server %1 did not accept the user name or the password. "
-                                                "Correct ServerUser and ServerPassword in Mail.ini, then check "
-                                                "mail again.")
-                                                 .arg(m_connection.serverName()),
+                                                "Correct ServerUser and ServerPassword in section [Pop3] of %2, "
+                                                "then check mail again.")
+                                                 .arg(m_connection.serverName(), m_connection.settingsFile()),
                                              refusal(status)));
 }
 

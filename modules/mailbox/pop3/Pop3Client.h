@@ -47,6 +47,9 @@ public:
     void setCaFile(const QString &caFile) { m_caFile = caFile; }
     // Seconds; 0 waits without limit.
     void setReadTimeout(int seconds) { m_connection.setReadTimeout(seconds); }
+    // The file the settings came from, named in the messages that send the
+    // user to a setting.
+    void setSettingsFile(const QString &path) { m_connection.setSettingsFile(path); }
     const QString &host() const { return m_host; }
     int port() const { return m_port; }
 

@@ -176,38 +176,45 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
         const QString reason = timedOut ? tr("no answer within %1 s").arg(seconds) : m_socket->errorString();
         close();
         throw Exception(ErrorText::withCause(
-            tr("Cannot connect to the POP3 server %1. Check ServerName and ServerPort in Mail.ini and that the "
-               "server is running, then check mail again.")
-                .arg(serverName()),
+            tr("Cannot connect to the POP3 server %1. Check ServerName and ServerPort in section [Pop3] of %2 "
+               "and that the server is running, then check mail again.")
+                .arg(serverName(), settingsFile()),
             reason));
     }
     if (what == Wait::Encrypted) {
         if (timedOut)
             fail(tr("The secure connection to the POP3 server %1 was not set up within %2 s. "
-                    "Check that Security in Mail.ini matches the server's port.")
+                    "Check that Security in section [Pop3] of %3 matches the server's port.")
                      .arg(serverName())
-                     .arg(seconds));
+                     .arg(seconds)
+                     .arg(settingsFile()));
         if (!m_sslErrors.isEmpty())
             fail(ErrorText::withCause(tr("The POP3 server %1 cannot be trusted, so the mailbox did not log in. "
                                          "If you trust this certificate, put it or its issuer into the file "
-                                         "named by CAFile in Mail.ini.")
-                                          .arg(serverName()),
+                                         "named by CAFile in section [Pop3] of %2.")
+                                          .arg(serverName(), settingsFile()),
                                       TlsTrust::describeFailure(m_sslErrors, m_peerCertificate)));
         fail(ErrorText::withCause(tr("The secure connection to the POP3 server %1 failed. "
-                                     "Check that Security in Mail.ini matches the server's port.")
-                                      .arg(serverName()),
+                                     "Check that Security in section [Pop3] of %2 matches the server's port.")
+                                      .arg(serverName(), settingsFile()),
                                   m_socket->errorString()));
     }
     if (timedOut) {
         const QString waitingFor = command.isEmpty() ? tr("the greeting")
                                                      : tr("the reply to %1").arg(QString::fromLatin1(command));
         fail(tr("The POP3 server %1 did not answer within %2 s (waiting for %3). "
-                "The connection was closed without QUIT; try again later or raise ReadTimeout in Mail.ini.")
+                "The connection was closed without QUIT; try again later or raise ReadTimeout in section [Pop3] "
+                "of %4.")
                  .arg(serverName())
                  .arg(seconds)
-                 .arg(waitingFor));
+                 .arg(waitingFor, settingsFile()));
     }
     failLost();
+}
+
+QString Pop3Connection::settingsFile() const
+{
+    return m_settingsFile.isEmpty() ? QStringLiteral("Mail.ini") : m_settingsFile;
 }
 
 void Pop3Connection::fail(const QString &message)

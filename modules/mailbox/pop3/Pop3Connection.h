@@ -37,6 +37,9 @@ public:
     // 0 waits without limit; more than a day is taken as a day.
     void setReadTimeout(int seconds) { m_readTimeoutS = qBound(0, seconds, MaxReadTimeoutS); }
     int readTimeout() const { return m_readTimeoutS; }
+    // The settings file the messages send the user to; "Mail.ini" when unset.
+    void setSettingsFile(const QString &path) { m_settingsFile = path; }
+    QString settingsFile() const;
 
     // Connects (and with Ssl completes the handshake). caFile adds trusted
     // certificates to the system's store for Ssl and StartTls.
@@ -71,6 +74,7 @@ private:
     int m_port = 0;
     QString m_caFile;
     int m_readTimeoutS = 60;
+    QString m_settingsFile;
     std::unique_ptr<QSslSocket> m_socket;
     QByteArray m_buffer;
     int m_bufferPos = 0;
