@@ -1,12 +1,12 @@
 #include "db/TIBDatabase.h"
 
 #include "app/Exception.h"
+#include "app/ErrorText.h"
+#include "db/FirebirdClient.h"
 #include "db/FirebirdEnvironment.h"
-#include "db/IBError.h"
 #include "db/TIBTransaction.h"
 
 #include <QAtomicInt>
-#include <QDir>
 #include <QSqlError>
 
 namespace {
@@ -73,12 +73,15 @@ void TIBDatabase::open()
     db.setUserName(paramValue(QStringLiteral("user_name")));
     db.setPassword(paramValue(QStringLiteral("password")));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open())
-        throw Exception(IBError::withCause(tr("The local database %1 cannot be opened. Check that the file exists and "
-                                              "is readable, and the keys \"file\" and \"pwd\" in section \"Local\" "
-                                              "of Config.ini.")
-                                               .arg(QDir::toNativeSeparators(m_databaseName)),
-                                           db.lastError()));
+    m_failure = IBError::Cause::Other;
+    if (db.open())
+        return;
+    // The driver gives only a coarse code: the advice follows the engine's own.
+    const FirebirdClient::AttachStatus status =
+        FirebirdClient::attachStatus(m_databaseName, db.userName(), db.password(),
+                                     FirebirdEnvironment::ConnectionTimeoutSeconds);
+    m_failure = IBError::causeOf(status.codes, status.osError, status.texts);
+    throw Exception(ErrorText::withCause(IBError::advice(m_failure, m_databaseName), IBError::message(db.lastError())));
 }
 
 void TIBDatabase::ensureConnected()
