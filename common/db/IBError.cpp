@@ -20,6 +20,7 @@ constexpr qint64 IoError = 335544344;
 constexpr qint64 LockConflict = 335544345;
 constexpr qint64 NoPriv = 335544352;
 constexpr qint64 Unavailable = 335544375;
+constexpr qint64 ConnectReject = 335544421;
 constexpr qint64 Login = 335544472;
 constexpr qint64 LockTimeout = 335544510;
 constexpr qint64 Shutdown = 335544528;
@@ -74,6 +75,7 @@ Cause causeOf(const QVector<qint64> &codes, int osError, const QStringList &text
         case NetReadError:
         case NetWriteError:
         case Unavailable:
+        case ConnectReject:
         case Shutdown:
             return Cause::Unreachable;
         case IoError:

@@ -2,11 +2,13 @@
 
 #include "app/Exception.h"
 #include "app/ErrorText.h"
+#include "db/DatabaseName.h"
 #include "db/FirebirdClient.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/TIBTransaction.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QSqlError>
 
 namespace {
@@ -74,13 +76,21 @@ void TIBDatabase::open()
     db.setPassword(paramValue(QStringLiteral("password")));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     m_failure = IBError::Cause::Other;
+    QElapsedTimer timer;
+    timer.start();
     if (db.open())
         return;
-    // The driver gives only a coarse code: the advice follows the engine's own.
-    const FirebirdClient::AttachStatus status =
-        FirebirdClient::attachStatus(m_databaseName, db.userName(), db.password(),
-                                     FirebirdEnvironment::ConnectionTimeoutSeconds);
-    m_failure = IBError::causeOf(status.codes, status.osError, status.texts);
+    if (DatabaseName::isRemote(m_databaseName)
+        && timer.elapsed() >= FirebirdEnvironment::ConnectionTimeoutSeconds * 1000 - 500) {
+        // The server did not answer in time; asking again would double the wait.
+        m_failure = IBError::Cause::Unreachable;
+    } else {
+        // The driver gives only a coarse code: the advice follows the engine's own.
+        const FirebirdClient::AttachStatus status =
+            FirebirdClient::attachStatus(m_databaseName, db.userName(), db.password(),
+                                         FirebirdEnvironment::ConnectionTimeoutSeconds);
+        m_failure = IBError::causeOf(status.codes, status.osError, status.texts);
+    }
     throw Exception(ErrorText::withCause(IBError::advice(m_failure, m_databaseName), IBError::message(db.lastError())));
 }
 

@@ -125,7 +125,7 @@ QString TestLookServer::remoteName() const
 
 QString TestLookServer::programDir(const QString &name, const QString &user, const QString &password)
 {
-    const QString dir = m_dir.filePath(name) + QLatin1Char('/');
+    QString dir = m_dir.filePath(name) + QLatin1Char('/');
     QDir().mkpath(dir);
     TIniFile ini(dir + QStringLiteral("Config.ini"));
     ini.writeString(QStringLiteral("Local"), QStringLiteral("file"), remoteName());
@@ -318,7 +318,7 @@ void TestLookServer::serverAwayKeepsTheLastLook()
     QVERIFY2(away.out.contains(QStringLiteral("caption=") + QString::fromUtf8(Caption)), qPrintable(away.out));
     QVERIFY2(away.err.contains(QLatin1String("the look last read from it is shown")), qPrintable(away.err));
     qInfo("Brastel with the server away: %lld ms", away.ms);
-    QVERIFY2(away.ms < (FirebirdEnvironment::ConnectionTimeoutSeconds + 1) * 1000,
+    QVERIFY2(away.ms < qint64(FirebirdEnvironment::ConnectionTimeoutSeconds + 1) * 1000,
              qPrintable(QString::number(away.ms)));
 
     // Never read and no server: the built-in look, and the reason in the log.

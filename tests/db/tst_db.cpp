@@ -11,6 +11,8 @@
 #include "db/TIBTransaction.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -88,6 +90,7 @@ private slots:
     void adviceFollowsTheEngineCode_data();
     void adviceFollowsTheEngineCode();
     void lookRowKeepsTheRow();
+    void silentServerIsGivenUp();
     void failedUpdateLeavesData();
     void pictures_data();
     void pictures();
@@ -106,7 +109,7 @@ private:
 
 QString TestDb::create(const QString &name, bool sample)
 {
-    const QString file = m_dir->filePath(name);
+    QString file = m_dir->filePath(name);
     QStringList args{file};
     if (sample)
         args << QStringLiteral("--sample");
@@ -533,6 +536,7 @@ void TestDb::adviceFollowsTheEngineCode_data()
     QTest::newRow("refused") << QVector<qint64>{335544721, 335544722} << 0 << QStringList{"h"} << int(C::Unreachable);
     QTest::newRow("unknown host") << QVector<qint64>{335544721, 335544704, 335544706} << 0 << QStringList{"h"}
                                   << int(C::Unreachable);
+    QTest::newRow("no answer") << QVector<qint64>{335544421} << 0 << QStringList{} << int(C::Unreachable);
     QTest::newRow("unavailable") << QVector<qint64>{335544375} << 0 << QStringList{} << int(C::Unreachable);
     QTest::newRow("wrong password") << QVector<qint64>{335544472} << 0 << QStringList{} << int(C::Login);
     QTest::newRow("unknown code") << QVector<qint64>{335544569} << 0 << QStringList{} << int(C::Other);
@@ -702,6 +706,23 @@ void TestDb::killedWriterLeavesFileConsistent()
     // And the file still takes writes.
     p.update(QStringLiteral("Update CLIENT_INFO Set COPYRIGHT = :s where id=:sid"), QStringLiteral("s"),
              QStringLiteral("after"));
+}
+
+void TestDb::silentServerIsGivenUp()
+{
+    // Accepts the connection (the system does, from the backlog) and never answers.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    TIBDatabase db;
+    db.setDatabaseName(QStringLiteral("127.0.0.1/%1:/srv/CLINFO.DB").arg(silent.serverPort()));
+    db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=x");
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_EXCEPTION_THROWN(db.open(), Exception);
+    const qint64 ms = timer.elapsed();
+    qInfo("a silent server was given up after %lld ms", ms);
+    QCOMPARE(int(db.lastFailure()), int(IBError::Cause::Unreachable));
+    QVERIFY2(ms < qint64(FirebirdEnvironment::ConnectionTimeoutSeconds + 1) * 1000, qPrintable(QString::number(ms)));
 }
 
 QTEST_MAIN(TestDb)
