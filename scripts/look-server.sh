@@ -132,8 +132,11 @@ start() {
   setup "$dir" "$sample" "$bin"
   FIREBIRD=$dir FIREBIRD_LOCK=$dir/lock FIREBIRD_MSG=$HOME_DIR setsid "$SERVER" >>"$dir/server.out" 2>&1 </dev/null &
   echo $! >"$dir/server.pid"
-  local tries=0 probe=$bind
+  local tries=0 probe=$bind node
   [ "$probe" = 0.0.0.0 ] && probe=127.0.0.1
+  [ "$probe" = :: ] && probe=::1
+  node=$probe
+  [[ $node == *:* ]] && node="[$node]" # an IPv6 address in a database name
   until port_open "$probe" "$port"; do
     tries=$((tries + 1))
     kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || die "the server ended at its start; see $dir/server.out"
@@ -143,7 +146,7 @@ start() {
   # Listening comes before the first attach is served: wait for one.
   tries=0
   until echo 'SELECT 1 FROM RDB$DATABASE;' | FIREBIRD=$dir FIREBIRD_LOCK=$dir/lock FIREBIRD_MSG=$HOME_DIR \
-    "$ISQL" -q -user SYSDBA -password "$SYSDBA_PASSWORD" "$probe/$port:$dir/CLINFO.DB" >/dev/null 2>&1; do
+    "$ISQL" -q -user SYSDBA -password "$SYSDBA_PASSWORD" "$node/$port:$dir/CLINFO.DB" >/dev/null 2>&1; do
     tries=$((tries + 1))
     [ "$tries" -lt 50 ] || die "the server does not open $dir/CLINFO.DB; see $dir/server.out"
     sleep 0.2
