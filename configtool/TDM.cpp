@@ -3,6 +3,7 @@
 #include "settings/ConfigLocations.h"
 #include "DbNames.h"
 #include "app/Exception.h"
+#include "db/DatabaseName.h"
 #include "db/TIBDatabase.h"
 #include "db/TIBQuery.h"
 #include "db/TIBSQL.h"
@@ -42,13 +43,15 @@ void TDM::DataModuleCreate(const QString &programDir)
                                             QString::fromLatin1(DbNames::DefaultPassword));
     const QString file = ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
                                         QString::fromLatin1(DbNames::DefaultFile));
+    // The administrator's own user on a database server, one that may write.
+    const QString user = ini.readString(QStringLiteral("Local"), QStringLiteral("user"), QLatin1String(DbNames::User));
     IBDB->close();
     IBDB->params().clear();
-    IBDB->params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
-                   << QStringLiteral("password=") + password;
+    IBDB->params() << QStringLiteral("user_name=") + user << QStringLiteral("password=") + password;
     // A relative name is appended to the program directory as it stands; a
-    // full path (as an administrator may write it for Brastel) is taken as it is.
-    IBDB->setDatabaseName(QDir::isAbsolutePath(file) ? file : programDir + file);
+    // full path or a database server's name (as an administrator may write it
+    // for Brastel) is taken as it is.
+    IBDB->setDatabaseName(DatabaseName::resolve(file, programDir));
 }
 
 QString TDM::databaseName() const

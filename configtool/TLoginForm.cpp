@@ -223,7 +223,8 @@ void TLoginForm::btnPreviewClick()
     ErrorGuard::run([&] {
         if (!m_preview)
             m_preview = new TLoginPreview(window());
-        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")));
+        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")),
+                            m_dm->IBDB->paramValue(QStringLiteral("user_name")));
     });
 }
 

@@ -17,10 +17,10 @@ TLoginPreview::TLoginPreview(QWidget *parent)
 
 TLoginPreview::~TLoginPreview() = default;
 
-void TLoginPreview::showLook(const QString &databaseFile, const QString &password)
+void TLoginPreview::showLook(const QString &databaseFile, const QString &password, const QString &user)
 {
     LoginLook look;
-    if (!look.readDatabase(databaseFile, password))
+    if (!look.readDatabase(databaseFile, password, user))
         throw Exception(
             ErrorText::withCause(tr("The login window cannot be previewed, because its stored look cannot be read."),
                                  look.error()));

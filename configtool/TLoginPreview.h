@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbNames.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -22,7 +24,8 @@ public:
 
     // Reads the look and draws the window from it; throws Exception when
     // the row cannot be read.
-    void showLook(const QString &databaseFile, const QString &password);
+    void showLook(const QString &databaseFile, const QString &password,
+                  const QString &user = QLatin1String(DbNames::User));
 
 private:
     std::unique_ptr<Ui::TLoginDialog> m_ui;

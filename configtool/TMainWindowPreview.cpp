@@ -4,6 +4,7 @@
 #include "app/Exception.h"
 #include "db/MainWindowLook.h"
 #include "widgets/Skin.h"
+#include "db/LookRow.h"
 #include "db/StoredRow.h"
 #include "widgets/TBitmapButton.h"
 #include "db/TIBQuery.h"
@@ -113,7 +114,7 @@ MainWindowLook TMainWindowPreview::look() const
     return MainWindowLook(t);
 }
 
-void TMainWindowPreview::showLook(const QString &databaseFile, const QString &password)
+void TMainWindowPreview::showLook(const QString &databaseFile, const QString &password, const QString &user)
 {
     auto present = [this] {
         show();
@@ -121,7 +122,7 @@ void TMainWindowPreview::showLook(const QString &databaseFile, const QString &pa
         activateWindow();
     };
     try {
-        StoredRow row(databaseFile, password);
+        StoredRow row(databaseFile, password, user);
         TIBQuery *query = nullptr;
         try {
             query = &row.open(QStringLiteral("CLIENT_INFO"));
@@ -132,7 +133,7 @@ void TMainWindowPreview::showLook(const QString &databaseFile, const QString &pa
         }
         // Without row 1 Brastel keeps its design look, and so does the preview.
         if (!query->isEmpty())
-            look().apply(*query);
+            look().apply(LookRow::fromQuery(*query));
         row.finish();
     } catch (const Exception &) {
         // As in Brastel: what was applied before the failing column shows.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbNames.h"
+
 #include <QDialog>
 
 class MainWindowLook;
@@ -22,7 +24,8 @@ public:
     // Reads the row and draws the preview from it, and shows the dialog.
     // Throws Exception when the row cannot be read or a picture in it cannot
     // be shown; the dialog then shows what was applied before that.
-    void showLook(const QString &databaseFile, const QString &password);
+    void showLook(const QString &databaseFile, const QString &password,
+                  const QString &user = QLatin1String(DbNames::User));
 
     QWidget *pTop() const { return m_top; }
     QFrame *pShowForm() const { return m_showForm; }

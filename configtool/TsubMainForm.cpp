@@ -285,6 +285,7 @@ void TsubMainForm::btnPreviewClick()
         delete m_preview;
         m_preview = new TMainWindowPreview(window());
         m_preview->setAttribute(Qt::WA_DeleteOnClose);
-        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")));
+        m_preview->showLook(m_dm->databaseName(), m_dm->IBDB->paramValue(QStringLiteral("password")),
+                            m_dm->IBDB->paramValue(QStringLiteral("user_name")));
     });
 }

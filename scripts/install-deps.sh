@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5sql5-ibase
   firebird3.0-server-core libfbclient2 firebird3.0-utils
+  firebird3.0-server
   libkdsoap-dev libkdsoap-bin
   libkf5mime-dev libkf5codecs-dev libuchardet-dev
   fonts-wqy-microhei

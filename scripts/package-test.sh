@@ -106,6 +106,8 @@ dpkg -i "${debs[@]}" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.
 [ -f "$prefix/CLINFO.DB" ] || fail "$prefix/CLINFO.DB was not created"
 [ "$(stat -c '%G %a' "$prefix/CLINFO.DB")" = "$group 660" ] || fail "CLINFO.DB: $(stat -c '%U:%G %a' "$prefix/CLINFO.DB")"
 [ "$(stat -c '%G %a' "$prefix/firebird/lock")" = "$group 2770" ] || fail "lock folder: $(stat -c '%U:%G %a' "$prefix/firebird/lock")"
+# It holds the database password: the group reads it, nobody else.
+[ "$(stat -c '%G %a' "$confdir/Config.ini")" = "$group 640" ] || fail "Config.ini: $(stat -c '%U:%G %a' "$confdir/Config.ini")"
 [ -f /lib/systemd/system/tremlinsvr.service ] || fail "the systemd unit is missing"
 [ ! -e /etc/systemd/system/multi-user.target.wants/tremlinsvr.service ] || fail "the systemd unit was enabled"
 # A Chinese session finds its manual pages and menu texts. The pages are

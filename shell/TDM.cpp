@@ -94,6 +94,8 @@ void TDM::DataModuleCreate()
     m_caFile = ini.readString(server, QStringLiteral("CAFile"), QString());
     m_dbPassword = ini.readString(local, QStringLiteral("pwd"), QString::fromLatin1(DbNames::DefaultPassword));
     m_dbFile = ini.readString(local, QStringLiteral("file"), m_programDir + QString::fromLatin1(DbNames::DefaultFile));
+    // On a database server, a user that may only read is enough.
+    m_dbUser = ini.readString(local, QStringLiteral("user"), QString::fromLatin1(DbNames::User));
     m_navWidth = ini.readInteger(local, QStringLiteral("NavWidth"), DefaultNavWidth);
     m_navFongSize = ini.readInteger(local, QStringLiteral("NavFongSize"), DefaultNavFongSize);
 
@@ -112,7 +114,7 @@ void TDM::DataModuleCreate()
     mainHTTPRIO->setCaFile(m_caFile);
     IBDB->close();
     IBDB->setDatabaseName(m_dbFile);
-    IBDB->params() << QStringLiteral("password=") + m_dbPassword;
+    IBDB->params() << QStringLiteral("user_name=") + m_dbUser << QStringLiteral("password=") + m_dbPassword;
 }
 
 void TDM::followSignInAddress()

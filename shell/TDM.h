@@ -55,6 +55,7 @@ public:
     int navFongSize() const { return m_navFongSize; }
     const QString &dbFile() const { return m_dbFile; }
     const QString &dbPassword() const { return m_dbPassword; }
+    const QString &dbUser() const { return m_dbUser; }
     const QString &caFile() const { return m_caFile; } // "Server"/"CAFile", empty when absent
 
     // Attaches to the local database once on a thread of its own and lets
@@ -80,6 +81,7 @@ private:
     QString m_caFile;
     QString m_dbPassword;
     QString m_dbFile;
+    QString m_dbUser;
     int m_navWidth = DefaultNavWidth;
     int m_navFongSize = DefaultNavFongSize;
     std::future<void> m_warmUp;

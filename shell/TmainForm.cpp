@@ -3,7 +3,11 @@
 #include "settings/ConfigLocations.h"
 #include "pictures/DesignPictures.h"
 #include "app/ErrorGuard.h"
+#include "LookCache.h"
+#include "app/Exception.h"
+#include "db/DatabaseName.h"
 #include "db/MainWindowLook.h"
+#include "db/TIBDatabase.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"
 #include "StartupTrace.h"
@@ -25,6 +29,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <cstdio>
 
 namespace {
 constexpr int DesignPaneWidth = 243;
@@ -194,11 +200,50 @@ void TmainForm::RzSplitter1Change()
 void TmainForm::ApplyClientInfo()
 {
     TIBQuery *q = m_dm->IBQinfo;
-    q->open(); // first use of the database: connects and starts the transaction
+    // Only a database server can be away; a local file keeps its plain rules.
+    const bool remote = DatabaseName::isRemote(m_dm->dbFile());
+    const LookCache cache(m_dm->dbFile());
+    try {
+        q->open(); // first use of the database: connects and starts the transaction
+    } catch (const Exception &e) {
+        if (!remote || m_dm->IBDB->lastFailure() != IBError::Cause::Unreachable)
+            throw;
+        applyCachedLook(cache, e.message());
+        return;
+    }
     if (q->isEmpty())
         return; // no settings row: the design look stays
 
-    look().apply(*q);
+    const LookRow row = LookRow::fromQuery(*q);
+    if (remote) {
+        try {
+            cache.save(row);
+        } catch (const Exception &e) {
+            writeLog(e.message()); // the look itself is fine: no box for it
+        }
+    }
+    look().apply(row);
+}
+
+void TmainForm::applyCachedLook(const LookCache &cache, const QString &reason)
+{
+    std::optional<LookRow> row;
+    try {
+        row = cache.load();
+    } catch (const Exception &e) {
+        writeLog(e.message());
+    }
+    writeLog(row ? tr("The appearance database cannot be reached; the look last read from it is shown.\n%1").arg(reason)
+                 : tr("The appearance database cannot be reached and no look was read from it before; the "
+                      "built-in look is shown.\n%1")
+                       .arg(reason));
+    if (row)
+        look().apply(*row);
+}
+
+void TmainForm::writeLog(const QString &text)
+{
+    std::fprintf(stderr, "brastel: %s\n", text.toLocal8Bit().constData());
 }
 
 MainWindowLook TmainForm::look()

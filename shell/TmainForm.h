@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QStringList>
 
+class LookCache;
 class MainWindowLook;
 class ModuleCatalogue;
 class ModuleHost;
@@ -60,6 +61,10 @@ private:
     void FormClose();
     void FormDestroy();
     void ApplyClientInfo();
+    // The server is away: the last look read from it, or the built-in one.
+    void applyCachedLook(const LookCache &cache, const QString &reason);
+    // Brastel's log is its standard error (the session's journal).
+    static void writeLog(const QString &text);
     void BuildModuleTree();
     void createHost();
 

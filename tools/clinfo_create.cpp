@@ -6,6 +6,7 @@
 #include "ClinfoSchema.h"
 #include "DbNames.h"
 #include "app/Exception.h"
+#include "db/DatabaseName.h"
 #include "db/FirebirdEnvironment.h"
 #include "SampleLook.h"
 #include "db/TIBDatabase.h"
@@ -71,6 +72,17 @@ int main(int argc, char *argv[])
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
+    // The file is built beside its place and renamed into it: only a local
+    // file can be made that way. A server's database is made on its machine.
+    if (DatabaseName::isRemote(parser.positionalArguments().constFirst())) {
+        err << "clinfo-create: "
+            << QCoreApplication::translate("ClinfoCreate",
+                                           "%1 names a database server; create the file on the server's machine "
+                                           "(scripts/look-server.sh does) and serve it from there.")
+                   .arg(parser.positionalArguments().constFirst())
+            << '\n';
+        return 2;
+    }
     const QString target = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
     const QString temporary = target + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
     try {

@@ -31,6 +31,10 @@
         <source>Cannot move %1 to %2. Check that the folder is writable.</source>
         <translation>无法把 %1 移动到 %2。请检查该文件夹是否可写</translation>
     </message>
+    <message>
+        <source>%1 names a database server; create the file on the server&apos;s machine (scripts/look-server.sh does) and serve it from there.</source>
+        <translation>%1 指向数据库服务器；请在服务器所在的计算机上创建该文件（scripts/look-server.sh 会这样做），再由服务器提供。</translation>
+    </message>
 </context>
 <context>
     <name>ConfigLocations</name>
@@ -126,6 +130,37 @@
     </message>
 </context>
 <context>
+    <name>IBError</name>
+    <message>
+        <source>The appearance database %1 does not exist. Check the key &quot;file&quot; in section &quot;Local&quot; of Config.ini, or create the database with clinfo-create.</source>
+        <translation>外观数据库 %1 不存在。请检查 Config.ini 中 &quot;Local&quot; 节的键 &quot;file&quot;，或用 clinfo-create 创建该数据库。</translation>
+    </message>
+    <message>
+        <source>Your rights do not allow the appearance database %1 to be opened for reading and writing. Ask the administrator for write permission on the file and its folder, or, on a database server, for the rights of your database user.</source>
+        <translation>您的权限不允许以读写方式打开外观数据库 %1。请向管理员申请该文件及其文件夹的写权限；若数据库在服务器上，请申请您的数据库用户的权限。</translation>
+    </message>
+    <message>
+        <source>The appearance database %1 is locked by another program. Try again when the other program has finished.</source>
+        <translation>外观数据库 %1 被另一个程序锁定。请在该程序完成后重试。</translation>
+    </message>
+    <message>
+        <source>The database server of %1 cannot be reached. Check that the server runs and that this computer reaches it over the network, then try again.</source>
+        <translation>无法连接 %1 的数据库服务器。请检查服务器是否在运行、本机能否通过网络访问它，然后重试。</translation>
+    </message>
+    <message>
+        <source>The database refused the user name or password for %1. Check the keys &quot;user&quot; and &quot;pwd&quot; in section &quot;Local&quot; of Config.ini.</source>
+        <translation>数据库拒绝了 %1 的用户名或密码。请检查 Config.ini 中 &quot;Local&quot; 节的键 &quot;user&quot; 和 &quot;pwd&quot;。</translation>
+    </message>
+    <message>
+        <source>The file %1 is not an appearance database, or it is damaged. Restore it from a copy or create it anew with clinfo-create.</source>
+        <translation>文件 %1 不是外观数据库，或已损坏。请从备份恢复，或用 clinfo-create 重新创建。</translation>
+    </message>
+    <message>
+        <source>The appearance database %1 cannot be opened.</source>
+        <translation>无法打开外观数据库 %1。</translation>
+    </message>
+</context>
+<context>
     <name>LoginLook</name>
     <message>
         <source>LOGIN_INFO has no row 1</source>
@@ -160,6 +195,29 @@
     <message>
         <source>The login plug-in %1 failed with an unknown error. Start the program again.</source>
         <translation>登录插件 %1 发生未知错误。请重新启动程序</translation>
+    </message>
+</context>
+<context>
+    <name>LookCache</name>
+    <message>
+        <source>Cannot create the cache folder %1.</source>
+        <translation>无法创建缓存文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Cannot keep a copy of the look in %1.</source>
+        <translation>无法在 %1 中保存外观的副本。</translation>
+    </message>
+    <message>
+        <source>Cannot read the copy of the look in %1.</source>
+        <translation>无法读取 %1 中外观的副本。</translation>
+    </message>
+    <message>
+        <source>The copy of the look in %1 is too large; it is ignored.</source>
+        <translation>%1 中外观的副本过大，已忽略。</translation>
+    </message>
+    <message>
+        <source>The copy of the look in %1 is damaged; it is ignored.</source>
+        <translation>%1 中外观的副本已损坏，已忽略。</translation>
     </message>
 </context>
 <context>
@@ -858,7 +916,7 @@
     </message>
     <message>
         <source>The local database %1 cannot be opened. Check that the file exists and is readable, and the keys &quot;file&quot; and &quot;pwd&quot; in section &quot;Local&quot; of Config.ini.</source>
-        <translation>无法打开本地数据库 %1。请检查该文件是否存在且可读，并检查 Config.ini 中“Local”节的“file”和“pwd”键</translation>
+        <translation type="vanished">无法打开本地数据库 %1。请检查该文件是否存在且可读，并检查 Config.ini 中“Local”节的“file”和“pwd”键</translation>
     </message>
 </context>
 <context>
@@ -1167,6 +1225,18 @@ SHA-256 指纹：%5</translation>
     <message>
         <source>About modules</source>
         <translation>关于模块</translation>
+    </message>
+    <message>
+        <source>The appearance database cannot be reached; the look last read from it is shown.
+%1</source>
+        <translation>无法连接外观数据库；显示上次从中读取的外观。
+%1</translation>
+    </message>
+    <message>
+        <source>The appearance database cannot be reached and no look was read from it before; the built-in look is shown.
+%1</source>
+        <translation>无法连接外观数据库，且之前未从中读取过外观；显示内置外观。
+%1</translation>
     </message>
 </context>
 <context>

@@ -25,11 +25,18 @@
 namespace {
 
 // Classic: each process runs its own engine and they coordinate through
-// shared lock files. Only the embedded provider, so that no server is ever
-// asked, even when one happens to run on the machine.
+// shared lock files. Remote names ("host:path", "inet://...") go to a
+// database server over an encrypted line with the server's secure
+// authentication; local names stay with the embedded engine, never with a
+// server that happens to run on this machine (no loopback provider). A
+// server that does not answer is given up after a few seconds instead of the
+// engine's three minutes.
 const char ConfigText[] = "# Written by the Tremlin programs; rewritten when it differs.\n"
                           "ServerMode = Classic\n"
-                          "Providers = Engine12\n";
+                          "Providers = Remote, Engine12\n"
+                          "WireCrypt = Required\n"
+                          "AuthClient = Srp256, Srp\n"
+                          "ConnectionTimeout = ";
 
 bool prepared = false;
 QString preparedRoot;
@@ -81,7 +88,7 @@ QString FirebirdEnvironment::chooseRoot(Scope scope)
 
 QByteArray FirebirdEnvironment::configText()
 {
-    return QByteArray(ConfigText);
+    return QByteArray(ConfigText) + QByteArray::number(ConnectionTimeoutSeconds) + '\n';
 }
 
 QString FirebirdEnvironment::installationRoot(const QString &programDir)
@@ -171,12 +178,13 @@ void FirebirdEnvironment::ensurePrivateDir(const QString &path)
 void FirebirdEnvironment::writeConfig(const QString &path)
 {
     QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == ConfigText)
+    const QByteArray text = configText();
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == text)
         return;
     current.close();
     // Atomic replace: another program may be starting at the same moment.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ConfigText) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
         throw Exception(tr("Cannot write the database engine configuration %1: %2").arg(path, file.errorString()));
 }
 

@@ -37,6 +37,9 @@ public:
     // Refuses a lock folder this user cannot write, naming its group.
     static void checkSharedLockDir(const QString &lockDir);
 
+    // How long a connection to a database server may take (ConnectionTimeout).
+    static constexpr int ConnectionTimeoutSeconds = 5;
+
     // The content of firebird.conf that every process must agree on.
     static QByteArray configText();
 

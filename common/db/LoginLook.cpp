@@ -36,13 +36,14 @@ bool LoginLook::read(const QString &programDir)
     return readDatabase(ini.readString(QStringLiteral("Local"), QStringLiteral("file"),
                                        programDir + QLatin1String(DbNames::DefaultFile)),
                         ini.readString(QStringLiteral("Local"), QStringLiteral("pwd"),
-                                       QLatin1String(DbNames::DefaultPassword)));
+                                       QLatin1String(DbNames::DefaultPassword)),
+                        ini.readString(QStringLiteral("Local"), QStringLiteral("user"), QLatin1String(DbNames::User)));
 }
 
-bool LoginLook::readDatabase(const QString &file, const QString &password)
+bool LoginLook::readDatabase(const QString &file, const QString &password, const QString &user)
 {
     try {
-        StoredRow row(file, password);
+        StoredRow row(file, password, user);
         TIBQuery &query = row.open(QStringLiteral("LOGIN_INFO"));
         if (query.isEmpty())
             throw Exception(QCoreApplication::translate("LoginLook", "LOGIN_INFO has no row 1"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbNames.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -34,14 +36,15 @@ public:
 
     LoginLook();
 
-    // The database Brastel uses ("Local"/"file" of Config.ini as a full path,
-    // default the program directory's CLINFO.DB). False, with the reason in
+    // The database Brastel uses ("Local"/"file" of Config.ini as a full path
+    // or a database server's name, default the program directory's
+    // CLINFO.DB; user and password from "Local"/"user" and "pwd"). False, with the reason in
     // error(), when it cannot be read or has no row 1: the window then keeps
     // its own design. A broken position or picture keeps the built-in one.
     bool read(const QString &programDir);
-    // The same from a named database file, with its password (Ovido's
-    // preview reads the file it edits).
-    bool readDatabase(const QString &file, const QString &password);
+    // The same from a named database, with its password and user (Ovido's
+    // preview reads the database it edits).
+    bool readDatabase(const QString &file, const QString &password, const QString &user = QLatin1String(DbNames::User));
     QString error() const { return m_error; }
 
     void apply(const Targets &targets) const;

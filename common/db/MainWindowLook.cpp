@@ -2,7 +2,7 @@
 
 #include "pictures/DesignPictures.h"
 #include "widgets/TBitmapButton.h"
-#include "db/TIBQuery.h"
+#include "db/RowReader.h"
 #include "widgets/TPictureBox.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ void MainWindowLook::applyDesign() const
     t.hostPicture->setMode(TPictureBox::Mode::CenterProportional);
 }
 
-void MainWindowLook::apply(const TIBQuery &q) const
+void MainWindowLook::apply(const RowReader &q) const
 {
     const Targets &t = m_targets;
     // Columns in the order they are applied; the first failure ends the step

@@ -7,10 +7,11 @@
 
 class QWidget;
 class TBitmapButton;
-class TIBQuery;
+class RowReader;
 class TPictureBox;
 
-// Brastel's main-window look from a CLIENT_INFO row: the top bar (its
+// Brastel's main-window look from a CLIENT_INFO row (read from the database
+// or Brastel's copy of it): the top bar (its
 // visibility, height, three pictures and the window's own close button) and
 // the host panel's two pictures, plus the window-wide settings when there is
 // a window to take them. Brastel's main window applies it to itself; Ovido's
@@ -47,7 +48,7 @@ public:
     // The columns of the query's current row, in their fixed order. A
     // picture that is neither a bitmap nor a JPEG throws Exception naming
     // its column; what was applied before it stays, nothing after it is.
-    void apply(const TIBQuery &row) const;
+    void apply(const RowReader &row) const;
     // The close button at the right end of the top bar; again whenever the
     // bar changes its width.
     void placeCloseButton() const;

@@ -1,17 +1,15 @@
 #include "db/StoredRow.h"
 
-#include "DbNames.h"
 #include "db/FirebirdEnvironment.h"
 
-StoredRow::StoredRow(const QString &databaseFile, const QString &password)
+StoredRow::StoredRow(const QString &databaseFile, const QString &password, const QString &user)
     : m_query(&m_database, &m_transaction)
 {
     FirebirdEnvironment::prepare();
     m_database.setDefaultTransaction(&m_transaction);
     m_transaction.setDefaultDatabase(&m_database);
     m_database.setDatabaseName(databaseFile);
-    m_database.params() << QStringLiteral("user_name=%1").arg(QLatin1String(DbNames::User))
-                        << QStringLiteral("password=") + password;
+    m_database.params() << QStringLiteral("user_name=") + user << QStringLiteral("password=") + password;
 }
 
 TIBQuery &StoredRow::open(const QString &table)

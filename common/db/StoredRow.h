@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbNames.h"
 #include "db/TIBDatabase.h"
 #include "db/TIBQuery.h"
 #include "db/TIBTransaction.h"
@@ -12,7 +13,8 @@
 class StoredRow
 {
 public:
-    StoredRow(const QString &databaseFile, const QString &password);
+    // databaseFile: a file or a database server's connection string.
+    StoredRow(const QString &databaseFile, const QString &password, const QString &user = QLatin1String(DbNames::User));
 
     // Opens "SELECT * FROM table where id=:sid" with sid 1; throws Exception
     // with the engine's message. The query is empty without row 1.

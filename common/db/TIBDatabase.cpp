@@ -1,12 +1,14 @@
 #include "db/TIBDatabase.h"
 
 #include "app/Exception.h"
+#include "app/ErrorText.h"
+#include "db/DatabaseName.h"
+#include "db/FirebirdClient.h"
 #include "db/FirebirdEnvironment.h"
-#include "db/IBError.h"
 #include "db/TIBTransaction.h"
 
 #include <QAtomicInt>
-#include <QDir>
+#include <QElapsedTimer>
 #include <QSqlError>
 
 namespace {
@@ -73,12 +75,23 @@ void TIBDatabase::open()
     db.setUserName(paramValue(QStringLiteral("user_name")));
     db.setPassword(paramValue(QStringLiteral("password")));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open())
-        throw Exception(IBError::withCause(tr("The local database %1 cannot be opened. Check that the file exists and "
-                                              "is readable, and the keys \"file\" and \"pwd\" in section \"Local\" "
-                                              "of Config.ini.")
-                                               .arg(QDir::toNativeSeparators(m_databaseName)),
-                                           db.lastError()));
+    m_failure = IBError::Cause::Other;
+    QElapsedTimer timer;
+    timer.start();
+    if (db.open())
+        return;
+    if (DatabaseName::isRemote(m_databaseName)
+        && timer.elapsed() >= FirebirdEnvironment::ConnectionTimeoutSeconds * 1000 - 500) {
+        // The server did not answer in time; asking again would double the wait.
+        m_failure = IBError::Cause::Unreachable;
+    } else {
+        // The driver gives only a coarse code: the advice follows the engine's own.
+        const FirebirdClient::AttachStatus status =
+            FirebirdClient::attachStatus(m_databaseName, db.userName(), db.password(),
+                                         FirebirdEnvironment::ConnectionTimeoutSeconds);
+        m_failure = IBError::causeOf(status.codes, status.osError, status.texts);
+    }
+    throw Exception(ErrorText::withCause(IBError::advice(m_failure, m_databaseName), IBError::message(db.lastError())));
 }
 
 void TIBDatabase::ensureConnected()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/IBError.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -7,7 +9,8 @@
 
 class TIBTransaction;
 
-// Connection to one database file through the embedded engine. Nothing is
+// Connection to one database: a file through the embedded engine, or a
+// database server's connection string ("host:path", "inet://host/path"). Nothing is
 // connected when the settings are made: the first statement connects
 // (ensureConnected). Parameter lines are "name=value"; for names given more
 // than once the last line counts, so a configured password appended after
@@ -40,8 +43,11 @@ public:
     void setDefaultTransaction(TIBTransaction *transaction);
     TIBTransaction *defaultTransaction() const;
 
-    // Throws Exception with the engine's message when the file cannot be opened.
+    // Throws Exception with advice chosen by the engine's error code and the
+    // engine's message when the database cannot be opened.
     void open();
+    // Why the last open() failed.
+    IBError::Cause lastFailure() const { return m_failure; }
     void ensureConnected();
     // Rolls back what was not committed, closes the statements, disconnects.
     void close();
@@ -58,4 +64,5 @@ private:
     int m_sqlDialect = 3;
     int m_idleTimer = 0;
     QPointer<TIBTransaction> m_transaction;
+    IBError::Cause m_failure = IBError::Cause::Other;
 };

@@ -1,12 +1,9 @@
 #include "db/TIBQuery.h"
 
-#include "app/ErrorText.h"
 #include "app/Exception.h"
-#include "pictures/PictureLoader.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <cmath>
 
 TIBQuery::TIBQuery(TIBDatabase *database, TIBTransaction *transaction, QObject *parent)
     : TIBStatement(database, transaction, parent)
@@ -69,66 +66,4 @@ bool TIBQuery::isNull(const QString &name) const
 {
     const int index = indexOf(name);
     return m_eof || query()->isNull(index);
-}
-
-QString TIBQuery::asString(const QString &name) const
-{
-    if (isNull(name))
-        return QString();
-    return value(name).toString();
-}
-
-int TIBQuery::asInteger(const QString &name) const
-{
-    if (isNull(name))
-        return 0;
-    const QVariant v = value(name);
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        throw Exception(ErrorText::withCause(
-            tr("The column \"%1\" of the local database does not hold a number. Correct it with Ovido.").arg(name),
-            v.toString()));
-    return int(std::lround(d));
-}
-
-double TIBQuery::asDouble(const QString &name) const
-{
-    if (isNull(name))
-        return 0;
-    return value(name).toDouble();
-}
-
-QByteArray TIBQuery::asBytes(const QString &name) const
-{
-    if (isNull(name))
-        return QByteArray();
-    return value(name).toByteArray();
-}
-
-std::optional<QImage> TIBQuery::asPicture(const QString &name) const
-{
-    if (isNull(name))
-        return std::nullopt;
-    try {
-        return PictureLoader::load(asBytes(name));
-    } catch (const Exception &e) {
-        throw Exception(ErrorText::withCause(
-            tr("The picture in column \"%1\" cannot be shown. Store another picture there with Ovido.").arg(name),
-            e.message()));
-    }
-}
-
-std::optional<QIcon> TIBQuery::asIcon(const QString &name) const
-{
-    const QByteArray bytes = asBytes(name);
-    if (bytes.isEmpty())
-        return std::nullopt;
-    try {
-        return PictureLoader::loadIcon(bytes);
-    } catch (const Exception &e) {
-        throw Exception(ErrorText::withCause(
-            tr("The icon in column \"%1\" cannot be shown. Store another icon there with Ovido.").arg(name),
-            e.message()));
-    }
 }

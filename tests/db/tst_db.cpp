@@ -1,6 +1,9 @@
 #include "DbNames.h"
 #include "app/Exception.h"
+#include "db/DatabaseName.h"
 #include "db/FirebirdEnvironment.h"
+#include "db/IBError.h"
+#include "db/LookRow.h"
 #include "settings/PositionString.h"
 #include "db/TIBDatabase.h"
 #include "db/TIBQuery.h"
@@ -8,12 +11,16 @@
 #include "db/TIBTransaction.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 
@@ -78,6 +85,12 @@ private slots:
     void failures_data();
     void failures();
     void otherUserAndUnreadableFile();
+    void remoteNames_data();
+    void remoteNames();
+    void adviceFollowsTheEngineCode_data();
+    void adviceFollowsTheEngineCode();
+    void lookRowKeepsTheRow();
+    void silentServerIsGivenUp();
     void failedUpdateLeavesData();
     void pictures_data();
     void pictures();
@@ -371,19 +384,24 @@ void TestDb::failures_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("engineSays");
+    QTest::addColumn<QString>("advice"); // empty: the statement fails, not the open
 
     QTest::newRow("missing file") << "missing.db"
                                   << "Select * from  client_info"
-                                  << "No such file";
+                                  << "No such file"
+                                  << "does not exist";
     QTest::newRow("not a database") << "text.db"
                                     << "Select * from  client_info"
-                                    << "not a valid database";
+                                    << "not a valid database"
+                                    << "is not an appearance database";
     QTest::newRow("missing table") << "CLINFO.DB"
                                    << "Select * from  client_infos"
-                                   << "Table unknown";
+                                   << "Table unknown"
+                                   << "";
     QTest::newRow("missing column") << "CLINFO.DB"
                                     << "Update CLIENT_INFO Set NO_SUCH = :v where id=:sid"
-                                    << "Column unknown";
+                                    << "Column unknown"
+                                    << "";
 }
 
 void TestDb::failures()
@@ -391,6 +409,7 @@ void TestDb::failures()
     QFETCH(QString, file);
     QFETCH(QString, statement);
     QFETCH(QString, engineSays);
+    QFETCH(QString, advice);
     QFile text(m_dir->filePath(QStringLiteral("text.db")));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write(QByteArray(20000, 'x'));
@@ -407,6 +426,8 @@ void TestDb::failures()
         QFAIL("the statement succeeded");
     } catch (const Exception &e) {
         QVERIFY2(e.message().contains(engineSays, Qt::CaseInsensitive), qPrintable(e.message()));
+        if (!advice.isEmpty())
+            QVERIFY2(e.message().contains(advice), qPrintable(e.message()));
     }
 }
 
@@ -491,6 +512,129 @@ void TestDb::otherUserAndUnreadableFile()
     r = asUser({QStringLiteral("read"), mine, QStringLiteral("COPYRIGHT")});
     QVERIFY(!r.ok);
     QVERIFY2(r.err.contains(QStringLiteral("Permission denied")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("write permission")), qPrintable(r.err));
+
+    // Readable but not writable: the advice is about writing, not reading.
+    if (!prefix.isEmpty()) {
+        QFile::setPermissions(mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        r = asUser({QStringLiteral("read"), mine, QStringLiteral("COPYRIGHT")});
+        QVERIFY(!r.ok);
+        QVERIFY2(r.err.contains(QStringLiteral("write permission")) && !r.err.contains(QStringLiteral("readable")),
+                 qPrintable(r.err));
+    }
+}
+
+void TestDb::remoteNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("forOvido"); // with the program folder /opt/t/
+
+    QTest::newRow("host:path") << "fbhost:/srv/tremlin/CLINFO.DB" << true << "fbhost:/srv/tremlin/CLINFO.DB";
+    QTest::newRow("host/port:path") << "fbhost/3050:/srv/CLINFO.DB" << true << "fbhost/3050:/srv/CLINFO.DB";
+    QTest::newRow("host/service:path") << "fbhost/gds_db:/srv/C.DB" << true << "fbhost/gds_db:/srv/C.DB";
+    QTest::newRow("IPv4") << "10.0.0.5:/srv/C.DB" << true << "10.0.0.5:/srv/C.DB";
+    QTest::newRow("IPv6") << "[::1]:/srv/C.DB" << true << "[::1]:/srv/C.DB";
+    QTest::newRow("IPv6 with port") << "[fe80::1]/3051:/srv/C.DB" << true << "[fe80::1]/3051:/srv/C.DB";
+    QTest::newRow("inet URL") << "inet://fbhost//srv/tremlin/CLINFO.DB" << true
+                              << "inet://fbhost//srv/tremlin/CLINFO.DB";
+    QTest::newRow("inet URL with port") << "INET://fbhost:3051/alias" << true << "INET://fbhost:3051/alias";
+    QTest::newRow("inet6 URL") << "inet6://[::1]:3050//srv/C.DB" << true << "inet6://[::1]:3050//srv/C.DB";
+    QTest::newRow("absolute path") << "/srv/a:b/CLINFO.DB" << false << "/srv/a:b/CLINFO.DB";
+    QTest::newRow("relative name") << "CLINFO.DB" << false << "/opt/t/CLINFO.DB";
+    QTest::newRow("relative with folder") << "data/CLINFO.DB" << false << "/opt/t/data/CLINFO.DB";
+    QTest::newRow("two folders then colon") << "data/x/y:z.DB" << false << "/opt/t/data/x/y:z.DB";
+    QTest::newRow("colon without path") << "fbhost:" << false << "/opt/t/fbhost:";
+    QTest::newRow("leading colon") << ":x.DB" << false << ":x.DB"; // Qt's resource prefix, as before
+    QTest::newRow("bracket without colon") << "[::1]" << false << "/opt/t/[::1]";
+    QTest::newRow("empty inet URL") << "inet://" << false << "/opt/t/inet://";
+}
+
+void TestDb::remoteNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, remote);
+    QFETCH(QString, forOvido);
+    QCOMPARE(DatabaseName::isRemote(name), remote);
+    QCOMPARE(DatabaseName::resolve(name, QStringLiteral("/opt/t/")), forOvido);
+}
+
+void TestDb::adviceFollowsTheEngineCode_data()
+{
+    QTest::addColumn<QVector<qint64>>("codes");
+    QTest::addColumn<int>("osError");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("cause");
+
+    using C = IBError::Cause;
+    const qint64 io = 335544344, openErr = 335544734;
+    QTest::newRow("missing file") << QVector<qint64>{io, openErr} << ENOENT << QStringList{} << int(C::MissingFile);
+    QTest::newRow("missing file on a server")
+        << QVector<qint64>{io, openErr} << 0 << QStringList{"open", "/srv/x", QString::fromLocal8Bit(strerror(ENOENT))}
+        << int(C::MissingFile);
+    QTest::newRow("permission denied") << QVector<qint64>{io, openErr} << EACCES << QStringList{}
+                                       << int(C::NoPermission);
+    QTest::newRow("no read-write access") << QVector<qint64>{335544352, 335545081} << 0
+                                          << QStringList{"read-write", "database", "/x"} << int(C::NoPermission);
+    QTest::newRow("short file") << QVector<qint64>{io, 335544382} << 0 << QStringList{"read"} << int(C::NotDatabase);
+    QTest::newRow("not a database") << QVector<qint64>{335544323} << 0 << QStringList{} << int(C::NotDatabase);
+    QTest::newRow("lock conflict") << QVector<qint64>{335544345} << 0 << QStringList{} << int(C::Locked);
+    QTest::newRow("refused") << QVector<qint64>{335544721, 335544722} << 0 << QStringList{"h"} << int(C::Unreachable);
+    QTest::newRow("unknown host") << QVector<qint64>{335544721, 335544704, 335544706} << 0 << QStringList{"h"}
+                                  << int(C::Unreachable);
+    QTest::newRow("no answer") << QVector<qint64>{335544421} << 0 << QStringList{} << int(C::Unreachable);
+    QTest::newRow("unavailable") << QVector<qint64>{335544375} << 0 << QStringList{} << int(C::Unreachable);
+    QTest::newRow("wrong password") << QVector<qint64>{335544472} << 0 << QStringList{} << int(C::Login);
+    QTest::newRow("unknown code") << QVector<qint64>{335544569} << 0 << QStringList{} << int(C::Other);
+    QTest::newRow("no code") << QVector<qint64>{} << 0 << QStringList{} << int(C::Other);
+}
+
+void TestDb::adviceFollowsTheEngineCode()
+{
+    QFETCH(QVector<qint64>, codes);
+    QFETCH(int, osError);
+    QFETCH(QStringList, texts);
+    QFETCH(int, cause);
+    const IBError::Cause found = IBError::causeOf(codes, osError, texts);
+    QCOMPARE(int(found), cause);
+    // Each cause has advice of its own, naming the database.
+    const QString advice = IBError::advice(found, QStringLiteral("/x/CLINFO.DB"));
+    QVERIFY(advice.contains(QLatin1String("/x/CLINFO.DB")));
+    if (found == IBError::Cause::NoPermission)
+        QVERIFY2(!advice.contains(QLatin1String("readable")) && advice.contains(QLatin1String("write")),
+                 qPrintable(advice));
+    for (int other = int(IBError::Cause::Other); other <= int(IBError::Cause::NotDatabase); ++other)
+        if (other != cause)
+            QVERIFY(IBError::advice(IBError::Cause(other), QStringLiteral("/x/CLINFO.DB")) != advice);
+}
+
+void TestDb::lookRowKeepsTheRow()
+{
+    const QString file = create(QStringLiteral("sample.db"), true);
+    Program p(file);
+    p.open(QStringLiteral("Select * from  client_info"));
+    const LookRow row = LookRow::fromQuery(p.query);
+    QCOMPARE(row.fieldCount(), p.query.record().count());
+    const std::optional<LookRow> copy = LookRow::fromBytes(row.toBytes());
+    QVERIFY(copy);
+    for (int i = 0; i < p.query.record().count(); ++i) {
+        const QString name = p.query.record().fieldName(i);
+        QCOMPARE(copy->isNull(name), p.query.isNull(name));
+        QCOMPARE(copy->asBytes(name.toLower()), p.query.asBytes(name));
+    }
+    QCOMPARE(copy->asString(QStringLiteral("sys_caption")), p.query.asString(QStringLiteral("SYS_CAPTION")));
+    QCOMPARE(copy->asPicture(QStringLiteral("logo"))->size(), p.query.asPicture(QStringLiteral("LOGO"))->size());
+    QVERIFY_EXCEPTION_THROWN(copy->value(QStringLiteral("NO_SUCH")), Exception);
+
+    // Anything but what toBytes() wrote is refused, never half-read.
+    const QByteArray bytes = row.toBytes();
+    QByteArray wrongMagic = bytes;
+    wrongMagic[0] = 'x';
+    QByteArray tooMany = bytes;
+    tooMany[4] = char(0x7f);
+    for (const QByteArray &damaged : {bytes.left(bytes.size() / 2), bytes.left(3), wrongMagic, tooMany,
+                                      bytes + QByteArray(1, '\0'), QByteArray(), QByteArray(5000, '\xff')})
+        QVERIFY(!LookRow::fromBytes(damaged));
 }
 
 void TestDb::failedUpdateLeavesData()
@@ -608,6 +752,23 @@ void TestDb::killedWriterLeavesFileConsistent()
     // And the file still takes writes.
     p.update(QStringLiteral("Update CLIENT_INFO Set COPYRIGHT = :s where id=:sid"), QStringLiteral("s"),
              QStringLiteral("after"));
+}
+
+void TestDb::silentServerIsGivenUp()
+{
+    // Accepts the connection (the system does, from the backlog) and never answers.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    TIBDatabase db;
+    db.setDatabaseName(QStringLiteral("127.0.0.1/%1:/srv/CLINFO.DB").arg(silent.serverPort()));
+    db.params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=x");
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_EXCEPTION_THROWN(db.open(), Exception);
+    const qint64 ms = timer.elapsed();
+    qInfo("a silent server was given up after %lld ms", ms);
+    QCOMPARE(int(db.lastFailure()), int(IBError::Cause::Unreachable));
+    QVERIFY2(ms < qint64(FirebirdEnvironment::ConnectionTimeoutSeconds + 1) * 1000, qPrintable(QString::number(ms)));
 }
 
 QTEST_MAIN(TestDb)

@@ -24,6 +24,7 @@ private slots:
         QTest::addColumn<QString>("wsdl");
         QTest::addColumn<QString>("dbFile"); // "<dir>" stands for the program directory
         QTest::addColumn<QString>("dbPassword");
+        QTest::addColumn<QString>("dbUser");
         QTest::addColumn<int>("navWidth");
         QTest::addColumn<int>("navFongSize");
         QTest::addColumn<int>("maxReplyMB");
@@ -31,25 +32,30 @@ private slots:
         QTest::newRow("no Config.ini") << QByteArray() << "http://127.0.0.1:8181/tremlinSvr.dll/soap/ISoapDM"
                                        << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr"
                                        << "<dir>CLINFO.DB"
-                                       << "quillbark" << 230 << 25 << 256;
+                                       << "quillbark"
+                                       << "SYSDBA" << 230 << 25 << 256;
         QTest::newRow("url with trailing separator, keys in other case")
             << QByteArray("[SERVER]\nURL=http://srv:9000/\nmaxreplymb=1024\n[local]\nnavwidth=0\nNAVFONGSIZE=12\n")
             << "http://srv:9000//tremlinSvr.dll/soap/ISoapDM"
             << "http://srv:9000//tremlinsvr.dll/wsdl/ITremlinSvr"
             << "<dir>CLINFO.DB"
-            << "quillbark" << 0 << 12 << 1024;
-        QTest::newRow("bare file name, own paths and password") << QByteArray(
-            "[Server]\nurl=https://a.example\nfsvr=/s\nwsdl=/w?x\nMaxReplyMB=-5\n[Local]\nfile=my.db\npwd=secret\n")
-                                                                << "https://a.example/s"
-                                                                << "https://a.example/w?x"
-                                                                << "my.db"
-                                                                << "secret" << 230 << 25 << 256;
+            << "quillbark"
+            << "SYSDBA" << 0 << 12 << 1024;
+        QTest::newRow("bare file name, own paths and password")
+            << QByteArray("[Server]\nurl=https://a.example\nfsvr=/s\nwsdl=/"
+                          "w?x\nMaxReplyMB=-5\n[Local]\nfile=my.db\npwd=secret\nuser=READER\n")
+            << "https://a.example/s"
+            << "https://a.example/w?x"
+            << "my.db"
+            << "secret"
+            << "READER" << 230 << 25 << 256;
         QTest::newRow("integers that are not numbers")
             << QByteArray("[Local]\nNavWidth=wide\nNavFongSize=12px\n[Server]\nMaxReplyMB=lots\n")
             << "http://127.0.0.1:8181/tremlinSvr.dll/soap/ISoapDM"
             << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr"
             << "<dir>CLINFO.DB"
-            << "quillbark" << 230 << 25 << 256;
+            << "quillbark"
+            << "SYSDBA" << 230 << 25 << 256;
     }
 
     void readsConfig()
@@ -59,6 +65,7 @@ private slots:
         QFETCH(QString, wsdl);
         QFETCH(QString, dbFile);
         QFETCH(QString, dbPassword);
+        QFETCH(QString, dbUser);
         QFETCH(int, navWidth);
         QFETCH(int, navFongSize);
         QFETCH(int, maxReplyMB);
@@ -78,9 +85,11 @@ private slots:
         QVERIFY(dm.mainHTTPRIO->url().isEmpty()); // nothing fetched yet
         QCOMPARE(dm.dbFile(), QString(dbFile).replace("<dir>", programDir));
         QCOMPARE(dm.dbPassword(), dbPassword);
+        QCOMPARE(dm.dbUser(), dbUser);
         QCOMPARE(dm.IBDB->databaseName(), dm.dbFile());
-        // The design lines stay; the configured password comes last.
-        QCOMPARE(dm.IBDB->params(), QStringList({"user_name=SYSDBA", "password=quillbark", "password=" + dbPassword}));
+        // The design lines stay; the configured user and password come last.
+        QCOMPARE(dm.IBDB->params(), QStringList({"user_name=SYSDBA", "password=quillbark", "user_name=" + dbUser,
+                                                 "password=" + dbPassword}));
         QVERIFY(!dm.IBDB->connected());
         QVERIFY(!dm.IBTran->inTransaction());
         QCOMPARE(dm.navWidth(), navWidth);
