@@ -6,6 +6,7 @@
 #include "settings/IniFile.h"
 #include "TDM.h"
 #include "TFramLeftNav.h"
+#include "TextContrast.h"
 #include "widgets/TRzSplitter.h"
 #include "TmainForm.h"
 #include "ui_TmainForm.h"
@@ -43,6 +44,8 @@ private slots:
     void barShownOnlyWithButtons();
     void appearance_data();
     void appearance();
+    void sampleBarCaptionsReadable_data();
+    void sampleBarCaptionsReadable();
 
 private:
     TmainForm *makeForm(int navWidth = 230, int navFongSize = 25, const QString &rights = QString());
@@ -461,6 +464,42 @@ void TestMainForm::appearance()
         QTest::mouseClick(ui->btnClose, Qt::LeftButton);
         QVERIFY(!f->isVisible());
         QCOMPARE(TIniFile(m_dir->filePath(QStringLiteral("Config.ini"))).readInteger("Local", "NavWidth", -1), 230);
+    }
+}
+
+// The quick-launch captions measured on the screen, 4.5:1 at least: over
+// the sample look's bar, and over the bare bar of a database without a look
+// (as installed). Run at 96 dpi and again at 192.
+void TestMainForm::sampleBarCaptionsReadable_data()
+{
+    QTest::addColumn<bool>("sample");
+    QTest::newRow("sample look") << true;
+    QTest::newRow("no look stored") << false;
+}
+
+void TestMainForm::sampleBarCaptionsReadable()
+{
+    QFETCH(bool, sample);
+    if (sample) {
+        QProcess create;
+        create.start(QStringLiteral(TREMLIN_BIN_DIR "/clinfo-create"),
+                     {m_dir->filePath(QStringLiteral("CLINFO.DB")), QStringLiteral("--sample")});
+        QVERIFY(create.waitForFinished(60000));
+        QVERIFY2(create.exitCode() == 0, create.readAllStandardError().constData());
+    }
+    TmainForm *f = makeForm(230, 25, QStringLiteral("md1 md10 md11"));
+    TRzToolbar *bar = f->form()->mnToolBar;
+    QCOMPARE(bar->background().isNull(), !sample);
+    QCOMPARE(bar->controlCount(), 2);
+    for (QAbstractButton *button : bar->buttons()) {
+        const QString caption = button->text();
+        const double ratio = TextContrast::measure(
+            button, [button] { button->setText(QString()); }, [button, caption] { button->setText(caption); });
+        qInfo("%s contrast %.2f:1 at scale %g", qPrintable(caption), ratio, bar->devicePixelRatioF());
+        QVERIFY2(ratio >= 4.5, qPrintable(QString("%1: %2:1 at scale %3")
+                                              .arg(caption)
+                                              .arg(ratio, 0, 'f', 2)
+                                              .arg(bar->devicePixelRatioF())));
     }
 }
 
