@@ -84,7 +84,8 @@ void TestLoginLook::designerMatchesLoginWindow()
              drawnBg);
     const QList<QPair<const char *, const char *>> pairs{{"rzedit1", "txtName"},   {"rzEdit2", "txtPwd"},
                                                          {"btnSet", "btnSet"},     {"btnLogin", "btnLogin"},
-                                                         {"btnClose", "btnClose"}};
+                                                         {"btnClose", "btnClose"}, {"lblName", "lblName"},
+                                                         {"lblPwd", "lblPwd"}};
     for (const auto &p : pairs) {
         QWidget *preview = designer->findChild<QWidget *>(p.first);
         QWidget *real = dialog.findChild<QWidget *>(p.second);

@@ -33,6 +33,7 @@ private slots:
     void numberBoxesAfterDesigner();
     void numberBoxEditStores_data();
     void numberBoxEditStores();
+    void typedPositionAndBackgroundApplyTogether();
 };
 
 static bool choosePage(OvidoFixture &f, int node)
@@ -256,28 +257,74 @@ void TestOvidoAdmin::numberBoxEditStores()
     f.exec("UPDATE LOGIN_INFO SET TXT_NAME_LTWH = '30,40,100,20' WHERE ID = 1");
     OvidoProgram &p = f.start();
     QVERIFY(choosePage(f, 2));
+    TLoginForm *page = p.loginForm();
+    Ui::TLoginForm *ui = page->ui();
+    QVERIFY(!page->pendingLabel()->isVisible());
     f.updates.clear();
-    auto *edit = p.loginForm()->findChild<QLineEdit *>(box);
+    auto *edit = page->findChild<QLineEdit *>(box);
     QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, typed);
-    QVERIFY(f.updates.isEmpty()); // typing alone stores nothing
     QTest::keyClick(edit, Qt::Key_Return);
+    // Enter and leaving the box store nothing; the marker says a change waits.
+    QTest::mouseClick(ui->Edit5, Qt::LeftButton);
+    QVERIFY(ui->Edit5->hasFocus());
+    QVERIFY(f.updates.isEmpty());
+    QVERIFY(page->pendingLabel()->isVisible());
+    QVERIFY(page->hasTypedPositions());
+
+    QTest::mouseClick(ui->BitBtn5, Qt::LeftButton);
+    QCOMPARE(f.boxes.size(), 1);
     if (stored.isEmpty()) {
-        QVERIFY(f.updates.isEmpty());
-        QCOMPARE(f.boxes.size(), 1);
         QVERIFY(f.boxes.at(0).error);
         QVERIFY2(f.boxes.at(0).text.contains("1x"), qPrintable(f.boxes.at(0).text));
+        QVERIFY(f.updates.isEmpty());
+        QVERIFY(page->pendingLabel()->isVisible()); // still waiting, and shown so
         return;
     }
+    QVERIFY(!f.boxes.at(0).error);
+    QCOMPARE(f.boxes.at(0).text, QString("成功！"));
     QCOMPARE(f.updates.size(), 1);
     QCOMPARE(f.updates.at(0).first, statement);
     QCOMPARE(f.updates.at(0).second.toString(), stored);
     QCOMPARE(f.value("LOGIN_INFO", statement.section(' ', 3, 3)).toString(), stored);
-    // Leaving the box without another edit stores nothing more.
-    p.loginForm()->ui()->BitBtn6->setFocus();
+    QVERIFY(!page->pendingLabel()->isVisible());
+    QVERIFY(!page->hasTypedPositions());
+
+    // A second "应用" finds nothing waiting and says so, without an error.
+    f.boxes.clear();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(ui->BitBtn5, Qt::LeftButton);
     QCOMPARE(f.updates.size(), 1);
+    QCOMPARE(f.boxes.size(), 1);
+    QVERIFY(!f.boxes.at(0).error);
+    QVERIFY(f.boxes.at(0).text != QString("成功！"));
+}
+
+void TestOvidoAdmin::typedPositionAndBackgroundApplyTogether()
+{
+    OvidoFixture f;
+    f.createDatabase();
+    OvidoProgram &p = f.start();
+    QVERIFY(choosePage(f, 2));
+    Ui::TLoginForm *ui = p.loginForm()->ui();
+    const QString path = f.writeImage("bg.bmp", QSize(40, 30), Qt::darkCyan, "BMP");
+    f.chooseFile(path);
+    QTest::mouseClick(ui->BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(ui->Edit8, Qt::LeftButton);
+    QTest::keyClick(ui->Edit8, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ui->Edit8, "77");
+    QTest::mouseClick(ui->Edit1, Qt::LeftButton); // leaves the box
+    QVERIFY(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").isNull());
+    QVERIFY(f.value("LOGIN_INFO", "BACKGROUND").isNull());
+    QTest::mouseClick(ui->BitBtn5, Qt::LeftButton);
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes.at(0).text, QString("成功！"));
+    QCOMPARE(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").toString(), QString("100,77,75,25"));
+    QVERIFY(!f.value("LOGIN_INFO", "BACKGROUND").isNull());
+    QVERIFY(!p.loginForm()->pendingLabel()->isVisible());
 }
 
 QTEST_MAIN(TestOvidoAdmin)
