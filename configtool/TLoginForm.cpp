@@ -176,6 +176,28 @@ bool TLoginForm::hasTypedPositions() const
     return false;
 }
 
+void TLoginForm::writeUnappliedChanges()
+{
+    // Every typed row is checked before anything is written.
+    QVector<QPair<int, QRect>> typed;
+    for (const PositionRow &row : qAsConst(m_positions)) {
+        if (row.edited)
+            typed << qMakePair(row.control, typedBounds(row));
+    }
+    // Each write shows its row as stored through the designer's positionStored.
+    if (m_designer) {
+        for (const auto &t : qAsConst(typed))
+            m_designer->storePosition(t.first, t.second, false);
+    }
+}
+
+void TLoginForm::dropUnappliedChanges()
+{
+    for (PositionRow &row : m_positions)
+        row.edited = false;
+    updatePending();
+}
+
 void TLoginForm::updatePending()
 {
     m_pending->setVisible(m_dm->hasPendingChange() || hasTypedPositions());
@@ -244,24 +266,13 @@ void TLoginForm::BitBtn3Click()
 void TLoginForm::BitBtn5Click()
 {
     ErrorGuard::run([&] {
-        // Every typed row is checked before anything is written.
-        QVector<QPair<int, QRect>> typed;
-        for (const PositionRow &row : qAsConst(m_positions)) {
-            if (row.edited)
-                typed << qMakePair(row.control, typedBounds(row));
-        }
-        if (m_designer) {
-            for (const auto &t : qAsConst(typed))
-                m_designer->storePosition(t.first, t.second, false);
-        }
         // With no open transaction nothing waits: every other write committed when it ran.
-        if (typed.isEmpty() && !m_dm->inTransaction()) {
+        if (!hasTypedPositions() && !m_dm->inTransaction()) {
             ErrorBox::showInfo(tr("Nothing waits to be applied: every change on this page is stored already."));
             return;
         }
+        writeUnappliedChanges();
         m_dm->commit();
-        for (const auto &t : qAsConst(typed))
-            showStored(t.first, t.second);
         ErrorBox::showInfo(QStringLiteral("成功！"));
     });
 }

@@ -40,6 +40,9 @@ public:
     QLabel *pendingLabel() const { return m_pending; }
     // A number box was typed into and "应用" has not stored it yet.
     bool hasTypedPositions() const;
+    bool hasUnappliedChanges() const override { return hasTypedPositions(); }
+    void writeUnappliedChanges() override;
+    void dropUnappliedChanges() override;
     // "清除" of the background and of the settings, login and close pictures.
     QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
 

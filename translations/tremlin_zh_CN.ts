@@ -1071,6 +1071,10 @@ SHA-256 指纹：%5</translation>
         <source>The login background you chose has not been applied yet. Apply it now, or discard it and close?</source>
         <translation>您选择的登录背景尚未应用。要现在应用，还是放弃它并关闭？</translation>
     </message>
+    <message>
+        <source>Changes on the login page have not been applied yet. Apply them now, or discard them and close?</source>
+        <translation>登录页上的更改尚未应用。现在应用，还是放弃更改并关闭？</translation>
+    </message>
 </context>
 <context>
     <name>TremlinSoapServer</name>

@@ -123,7 +123,7 @@ OvidoProgram &OvidoFixture::start()
 
 QString OvidoFixture::writeFile(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir() + name;
+    QString path = dir() + name;
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     f.open(QIODevice::WriteOnly);

@@ -151,16 +151,21 @@ void TestOvidoAdmin::clearFollowsBrowseButton()
 
 void TestOvidoAdmin::pendingBackgroundOnClose_data()
 {
+    QTest::addColumn<bool>("typed"); // a typed position instead of a background waits
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("apply") << int(QMessageBox::Apply) << true << true;
-    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    for (bool typed : {false, true}) {
+        const char *what = typed ? "typed position" : "background";
+        QTest::addRow("%s, apply", what) << typed << int(QMessageBox::Apply) << true << true;
+        QTest::addRow("%s, discard", what) << typed << int(QMessageBox::Discard) << true << false;
+        QTest::addRow("%s, cancel", what) << typed << int(QMessageBox::Cancel) << false << false;
+    }
 }
 
 void TestOvidoAdmin::pendingBackgroundOnClose()
 {
+    QFETCH(bool, typed);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, stored);
@@ -168,10 +173,18 @@ void TestOvidoAdmin::pendingBackgroundOnClose()
     f.createDatabase();
     OvidoProgram &p = f.start();
     QVERIFY(choosePage(f, 2));
-    QLabel *mark = p.loginForm()->pendingLabel();
+    TLoginForm *page = p.loginForm();
+    QLabel *mark = page->pendingLabel();
     QVERIFY(!mark->isVisible());
-    f.chooseFile(f.writeImage("bg.jpg", QSize(90, 60), Qt::darkGreen, "JPEG"));
-    QTest::mouseClick(p.loginForm()->ui()->BitBtn4, Qt::LeftButton);
+    const char *column = typed ? "BTN_LOGIN_LTWH" : "BACKGROUND";
+    if (typed) {
+        QTest::mouseClick(page->ui()->Edit8, Qt::LeftButton);
+        QTest::keyClick(page->ui()->Edit8, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(page->ui()->Edit8, "77");
+    } else {
+        f.chooseFile(f.writeImage("bg.jpg", QSize(90, 60), Qt::darkGreen, "JPEG"));
+        QTest::mouseClick(page->ui()->BitBtn4, Qt::LeftButton);
+    }
     QVERIFY(mark->isVisible());
     QCOMPARE(mark->text(), QString("未应用"));
 
@@ -179,15 +192,17 @@ void TestOvidoAdmin::pendingBackgroundOnClose()
     QCOMPARE(p.mainForm()->close(), closed);
     QCOMPARE(f.questions.size(), 1);
     QCOMPARE(p.mainForm()->isVisible(), !closed);
-    QCOMPARE(f.value("LOGIN_INFO", "BACKGROUND").isNull(), !stored);
-    QCOMPARE(p.dm()->hasPendingChange(), !closed);
-    QCOMPARE(mark->isVisibleTo(p.loginForm()), !closed);
+    QCOMPARE(f.value("LOGIN_INFO", column).isNull(), !stored);
+    if (typed && stored)
+        QCOMPARE(f.value("LOGIN_INFO", column).toString(), QString("100,77,75,25"));
+    QCOMPARE(p.dm()->hasPendingChange() || page->hasTypedPositions(), !closed);
+    QCOMPARE(mark->isVisibleTo(page), !closed);
     if (closed)
         return;
     // Still pending: "应用" takes the mark away, and closing asks nothing more.
-    QTest::mouseClick(p.loginForm()->ui()->BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(page->ui()->BitBtn5, Qt::LeftButton);
     QVERIFY(!mark->isVisible());
-    QVERIFY(!f.value("LOGIN_INFO", "BACKGROUND").isNull());
+    QVERIFY(!f.value("LOGIN_INFO", column).isNull());
     QVERIFY(p.mainForm()->close());
     QCOMPARE(f.questions.size(), 1);
 }

@@ -74,7 +74,7 @@ void TestMainForm::initTestCase()
 
 QString TestMainForm::makeDatabase(const QVariantList &changes)
 {
-    const QString file = m_dir->filePath(QStringLiteral("CLINFO.DB"));
+    QString file = m_dir->filePath(QStringLiteral("CLINFO.DB"));
     QFile::remove(file);
     if (!QFile::copy(m_templateDir.filePath(QStringLiteral("CLINFO.DB")), file))
         return QString();
@@ -87,7 +87,7 @@ QString TestMainForm::makeDatabase(const QVariantList &changes)
     TIBSQL sql(&db, &tr);
     for (int i = 0; i + 1 < changes.size(); i += 2) {
         const QString column = changes.at(i).toString();
-        const QVariant value = changes.at(i + 1);
+        const QVariant &value = changes.at(i + 1);
         if (column == QLatin1String("delete")) {
             sql.setSQL(QStringLiteral("delete from client_info"));
         } else {
@@ -365,7 +365,7 @@ void TestMainForm::barShownOnlyWithButtons()
     }
 }
 
-static QByteArray imageFile(const char *format, QColor colour = Qt::darkCyan)
+static QByteArray imageFile(const char *format, const QColor &colour = Qt::darkCyan)
 {
     QImage img(30, 20, QImage::Format_RGB32);
     img.fill(colour);
