@@ -1,7 +1,14 @@
 #include "TDesignGrid.h"
 
+#include "DesignHandles.h"
+
 #include <QPainter>
 #include <cmath>
+
+namespace {
+const QColor SelectionBlue(0x00, 0x78, 0xd7);
+const QColor GuideMagenta(0xd0, 0x00, 0x90);
+} // namespace
 
 TDesignGrid::TDesignGrid(QWidget *parent)
     : QWidget(parent)
@@ -17,15 +24,35 @@ void TDesignGrid::setGridVisible(bool on)
     update();
 }
 
-void TDesignGrid::setSelection(const QRect &bounds)
+void TDesignGrid::setStep(int pixels)
 {
-    m_selection = bounds;
+    m_step = qMax(1, pixels);
     update();
 }
 
-int TDesignGrid::snap(int value)
+void TDesignGrid::setSelection(const QVector<QRect> &bounds, bool handles)
 {
-    return int(std::lround(double(value) / Step)) * Step;
+    m_selection = bounds;
+    m_handles = handles && bounds.size() == 1;
+    update();
+}
+
+void TDesignGrid::setGuides(const QVector<int> &vertical, const QVector<int> &horizontal)
+{
+    m_vertical = vertical;
+    m_horizontal = horizontal;
+    update();
+}
+
+void TDesignGrid::setRubberBand(const QRect &band)
+{
+    m_band = band;
+    update();
+}
+
+int TDesignGrid::snap(int value, int step)
+{
+    return int(std::lround(double(value) / step)) * step;
 }
 
 void TDesignGrid::paintEvent(QPaintEvent *)
@@ -33,17 +60,32 @@ void TDesignGrid::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (m_grid) {
         // Light lines with a darker one every eighth, readable on light and dark backgrounds.
-        for (int x = 0; x < width(); x += Step) {
-            p.setPen(QColor(0, 0, 0, x % (Step * 8) == 0 ? 70 : 30));
+        for (int i = 0, x = 0; x < width(); ++i, x += m_step) {
+            p.setPen(QColor(0, 0, 0, i % 8 == 0 ? 70 : 30));
             p.drawLine(x, 0, x, height());
         }
-        for (int y = 0; y < height(); y += Step) {
-            p.setPen(QColor(0, 0, 0, y % (Step * 8) == 0 ? 70 : 30));
+        for (int i = 0, y = 0; y < height(); ++i, y += m_step) {
+            p.setPen(QColor(0, 0, 0, i % 8 == 0 ? 70 : 30));
             p.drawLine(0, y, width(), y);
         }
     }
-    if (!m_selection.isEmpty()) {
-        p.setPen(QPen(QColor(0x00, 0x78, 0xd7), 2));
-        p.drawRect(m_selection.adjusted(-2, -2, 1, 1));
+    p.setPen(QPen(GuideMagenta, 1, Qt::DashLine));
+    for (int x : qAsConst(m_vertical))
+        p.drawLine(x, 0, x, height());
+    for (int y : qAsConst(m_horizontal))
+        p.drawLine(0, y, width(), y);
+    p.setPen(QPen(SelectionBlue, 2));
+    for (const QRect &r : qAsConst(m_selection))
+        p.drawRect(r.adjusted(-2, -2, 1, 1));
+    if (m_handles) {
+        p.setPen(QPen(SelectionBlue, 1));
+        p.setBrush(Qt::white);
+        for (const QRect &h : DesignHandles::squares(m_selection.first()))
+            p.drawRect(h.adjusted(0, 0, -1, -1));
+    }
+    if (!m_band.isEmpty()) {
+        p.setPen(QPen(SelectionBlue, 1, Qt::DashLine));
+        p.setBrush(QColor(0x00, 0x78, 0xd7, 40));
+        p.drawRect(m_band.adjusted(0, 0, -1, -1));
     }
 }

@@ -41,8 +41,11 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
     };
     for (int i = 0; i < m_positions.size(); ++i) {
         for (QLineEdit *box : qAsConst(m_positions[i].boxes)) {
-            connect(box, &QLineEdit::textEdited, this, [this, i] { m_positions[i].edited = true; });
-            connect(box, &QLineEdit::editingFinished, this, [this, i] { storeRow(i); });
+            // Typing only marks the row; "应用" stores it.
+            connect(box, &QLineEdit::textEdited, this, [this, i] {
+                m_positions[i].edited = true;
+                updatePending();
+            });
         }
     }
 
@@ -61,7 +64,7 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
     m_pending->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_pending->setVisible(false);
     grid->addWidget(m_pending, 1, 7);
-    connect(m_dm, &TDM::pendingChanged, m_pending, &QLabel::setVisible);
+    connect(m_dm, &TDM::pendingChanged, this, &TLoginForm::updatePending);
 
     // "预览" left of "设计".
     m_previewButton = new QPushButton(tr("Preview"), this);
@@ -91,6 +94,12 @@ TLoginForm::TLoginForm(TDM *dm, QWidget *parent)
 
 TLoginForm::~TLoginForm() = default;
 
+void TLoginForm::setDesigner(TLoginSetForm *designer)
+{
+    m_designer = designer;
+    connect(designer, &TLoginSetForm::positionStored, this, &TLoginForm::showStored);
+}
+
 void TLoginForm::FormShow()
 {
     // Loading failures are swallowed; the boxes keep what they show.
@@ -112,16 +121,17 @@ void TLoginForm::FormShow()
     }
 }
 
-void TLoginForm::showPositions()
+void TLoginForm::showPositions(bool keepEdited)
 {
     for (PositionRow &row : m_positions) {
+        if (keepEdited && row.edited)
+            continue;
         const QStringList items = CommaText::split(m_dm->selectText(QString::fromLatin1(row.column)));
         if (items.size() != 4)
             continue;
         // Shown as stored, without a number test.
         for (int i = 0; i < row.boxes.size(); ++i)
             row.boxes.at(i)->setText(items.at(i));
-        row.edited = false;
         bool widthOk = false, heightOk = false;
         const QSize size(items.at(2).toInt(&widthOk), items.at(3).toInt(&heightOk));
         if (widthOk && heightOk)
@@ -129,25 +139,68 @@ void TLoginForm::showPositions()
     }
 }
 
-void TLoginForm::storeRow(int index)
+QRect TLoginForm::typedBounds(const PositionRow &row) const
 {
-    PositionRow &row = m_positions[index];
-    if (!row.edited || !m_designer)
-        return;
-    row.edited = false;
-    ErrorGuard::run([&] {
-        int values[4] = {0, 0, row.size.width(), row.size.height()};
-        for (int i = 0; i < row.boxes.size(); ++i) {
-            bool ok = false;
-            values[i] = row.boxes.at(i)->text().trimmed().toInt(&ok);
-            if (!ok)
-                throw Exception(tr("A position is a whole number of pixels, and \"%1\" is not one. "
-                                   "Correct the box; nothing was stored.")
-                                    .arg(row.boxes.at(i)->text()));
-        }
-        m_designer->storePosition(row.control, QRect(values[0], values[1], values[2], values[3]));
-        row.size = QSize(values[2], values[3]);
-    });
+    int values[4] = {0, 0, row.size.width(), row.size.height()};
+    for (int i = 0; i < row.boxes.size(); ++i) {
+        bool ok = false;
+        values[i] = row.boxes.at(i)->text().trimmed().toInt(&ok);
+        if (!ok)
+            throw Exception(tr("A position is a whole number of pixels, and \"%1\" is not one. "
+                               "Correct the box; nothing was stored.")
+                                .arg(row.boxes.at(i)->text()));
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+void TLoginForm::showStored(int control, const QRect &bounds)
+{
+    for (PositionRow &row : m_positions) {
+        if (row.control != control)
+            continue;
+        const int values[4] = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+        for (int i = 0; i < row.boxes.size(); ++i)
+            row.boxes.at(i)->setText(QString::number(values[i]));
+        row.size = bounds.size();
+        row.edited = false;
+    }
+    updatePending();
+}
+
+bool TLoginForm::hasTypedPositions() const
+{
+    for (const PositionRow &row : m_positions) {
+        if (row.edited)
+            return true;
+    }
+    return false;
+}
+
+void TLoginForm::writeUnappliedChanges()
+{
+    // Every typed row is checked before anything is written.
+    QVector<QPair<int, QRect>> typed;
+    for (const PositionRow &row : qAsConst(m_positions)) {
+        if (row.edited)
+            typed << qMakePair(row.control, typedBounds(row));
+    }
+    // Each write shows its row as stored through the designer's positionStored.
+    if (m_designer) {
+        for (const auto &t : qAsConst(typed))
+            m_designer->storePosition(t.first, t.second, false);
+    }
+}
+
+void TLoginForm::dropUnappliedChanges()
+{
+    for (PositionRow &row : m_positions)
+        row.edited = false;
+    updatePending();
+}
+
+void TLoginForm::updatePending()
+{
+    m_pending->setVisible(m_dm->hasPendingChange() || hasTypedPositions());
 }
 
 void TLoginForm::addClearButton(QPushButton *browse, const char *column)
@@ -213,6 +266,12 @@ void TLoginForm::BitBtn3Click()
 void TLoginForm::BitBtn5Click()
 {
     ErrorGuard::run([&] {
+        // With no open transaction nothing waits: every other write committed when it ran.
+        if (!hasTypedPositions() && !m_dm->inTransaction()) {
+            ErrorBox::showInfo(tr("Nothing waits to be applied: every change on this page is stored already."));
+            return;
+        }
+        writeUnappliedChanges();
         m_dm->commit();
         ErrorBox::showInfo(QStringLiteral("成功！"));
     });
@@ -243,11 +302,11 @@ void TLoginForm::BitBtn6Click()
         return;
     m_designer->prepare(bgflg);
     m_designer->exec();
-    // The boxes show what the designer stored.
+    // The boxes show what is stored; rows typed and not yet applied keep their text.
     try {
         m_dm->openSelect(QString::fromLatin1(SelectLogin));
         if (m_dm->selectHasRow())
-            showPositions();
+            showPositions(true);
     } catch (const std::exception &) {
     }
 }

@@ -21,9 +21,9 @@ class TLoginForm;
 // Login screen page: the background, style and button pictures of the
 // login window (row 1 of LOGIN_INFO). The background waits for "应用"
 // ("未应用" shows beside its path meanwhile); the rest commits when chosen.
-// "设计" opens the layout designer; the number boxes show the stored
-// positions and store a row's position string when one of its boxes was
-// edited.
+// "设计" opens the layout designer. The number boxes show the stored
+// positions; a typed row waits, like the background, for "应用", which
+// stores its position string and commits.
 class TLoginForm : public TPageForm
 {
     Q_OBJECT
@@ -32,12 +32,17 @@ public:
     ~TLoginForm() override;
 
     // The designer "设计" opens; it is created after the pages.
-    void setDesigner(TLoginSetForm *designer) { m_designer = designer; }
+    void setDesigner(TLoginSetForm *designer);
 
     Ui::TLoginForm *ui() const { return m_ui.get(); }
     QPushButton *previewButton() const { return m_previewButton; }
     TLoginPreview *preview() const { return m_preview; }
     QLabel *pendingLabel() const { return m_pending; }
+    // A number box was typed into and "应用" has not stored it yet.
+    bool hasTypedPositions() const;
+    bool hasUnappliedChanges() const override { return hasTypedPositions(); }
+    void writeUnappliedChanges() override;
+    void dropUnappliedChanges() override;
     // "清除" of the background and of the settings, login and close pictures.
     QVector<PictureClearButton *> clearButtons() const { return m_clearButtons; }
 
@@ -74,8 +79,12 @@ private:
     void choosePicture(const PictureRow &row);
     void writeStyle(int flag);
     // Reads the position columns of the open select into the boxes.
-    void showPositions();
-    void storeRow(int row);
+    void showPositions(bool keepEdited = false);
+    // The typed bounds of a row; throws when a box is not a whole number.
+    QRect typedBounds(const PositionRow &row) const;
+    // Control 1 to 5 was stored at bounds: its boxes show them.
+    void showStored(int control, const QRect &bounds);
+    void updatePending();
     void addClearButton(QPushButton *browse, const char *column);
 
     std::unique_ptr<Ui::TLoginForm> m_ui;

@@ -32,7 +32,9 @@ void TLoginPreview::showLook(const QString &databaseFile, const QString &passwor
                 m_ui->btnLogin,
                 m_ui->btnClose,
                 m_ui->lblMessage,
-                {m_ui->lblTitle, m_ui->lblName, m_ui->lblPwd}});
+                {m_ui->lblTitle},
+                m_ui->lblName,
+                m_ui->lblPwd});
     setWindowTitle(tr("Preview of the login window"));
     show();
     raise();

@@ -2,20 +2,30 @@
 #include "ui_TLoginSetForm.h"
 
 #include "app/ErrorGuard.h"
+#include "db/LoginLook.h"
 #include "pictures/LoginPictures.h"
 #include "pictures/PictureLoader.h"
 #include "settings/PositionString.h"
+#include "DesignArrange.h"
+#include "DesignGuides.h"
+#include "DesignHandles.h"
 #include "TDM.h"
 #include "TDesignGrid.h"
 #include "TImage.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 // One designer exists; its drag state lives at file level.
@@ -26,6 +36,14 @@ bool isPress(const QEvent *event)
     // A quick second press arrives as a double click: it starts a drag too.
     return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
 }
+
+bool adds(const QMouseEvent *event)
+{
+    return event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// Grid sizes offered; a stored size outside them is offered too.
+const int GridSizes[] = {4, 5, 8, 10, 16, 20, 32};
 
 // The move of an arrow key, or a null point for any other key.
 QPoint arrowStep(const QKeyEvent *event)
@@ -110,6 +128,21 @@ TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
     }
     setFocusPolicy(Qt::StrongFocus);
 
+    // The login window's own labels of the two boxes follow them.
+    const struct
+    {
+        QWidget *box;
+        const char *name;
+        QString text;
+    } labels[] = {{m_ui->rzedit1, "lblName", QStringLiteral("帐号：")},
+                  {m_ui->rzEdit2, "lblPwd", QStringLiteral("密码：")}};
+    for (const auto &l : labels) {
+        auto *label = new QLabel(l.text, this);
+        label->setObjectName(QLatin1String(l.name));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_labels.insert(l.box, label);
+    }
+
     // The grid lies above the background and beneath every control.
     m_grid = new TDesignGrid(this);
     for (QObject *child : children()) {
@@ -118,6 +151,8 @@ TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
             break;
         }
     }
+    m_settings = DesignerSettings::load();
+    m_grid->setStep(m_settings.gridSize);
     createTools();
     FormCreate();
     fitToContents();
@@ -127,18 +162,24 @@ TLoginSetForm::~TLoginSetForm() = default;
 
 void TLoginSetForm::createTools()
 {
-    m_actGrid = new QAction(tr("Grid (8 px)"), this);
+    m_actGrid = new QAction(tr("Show grid"), this);
     m_actGrid->setObjectName(QStringLiteral("actGrid"));
     m_actGrid->setCheckable(true);
-    m_actGrid->setToolTip(tr("Show an 8-pixel grid; dragged controls snap to it"));
+    m_actGrid->setToolTip(tr("Show the grid; while it shows, dragged controls snap to it"));
     connect(m_actGrid, &QAction::toggled, this, &TLoginSetForm::setGridEnabled);
 
-    m_actUndo = new QAction(tr("Undo move"), this);
+    m_actSnap = new QAction(tr("Snap to grid"), this);
+    m_actSnap->setObjectName(QStringLiteral("actSnap"));
+    m_actSnap->setCheckable(true);
+    m_actSnap->setChecked(m_settings.snapToGrid);
+    connect(m_actSnap, &QAction::toggled, this, &TLoginSetForm::setSnapToGrid);
+
+    m_actUndo = new QAction(tr("Undo"), this);
     m_actUndo->setObjectName(QStringLiteral("actUndo"));
     m_actUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(m_actUndo, &QAction::triggered, this, &TLoginSetForm::undoMove);
 
-    m_actRedo = new QAction(tr("Redo move"), this);
+    m_actRedo = new QAction(tr("Redo"), this);
     m_actRedo->setObjectName(QStringLiteral("actRedo"));
     m_actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(m_actRedo, &QAction::triggered, this, &TLoginSetForm::redoMove);
@@ -148,9 +189,32 @@ void TLoginSetForm::createTools()
     connect(m_actClose, &QAction::triggered, this, &TLoginSetForm::N1Click);
     addActions({m_actUndo, m_actRedo});
 
+    // Arranging, the grid's size and snapping share one menu, in the strip and in the context menu.
+    auto *arrangeMenu = new QMenu(tr("Arrange"), this);
+    arrangeMenu->setObjectName(QStringLiteral("menuArrange"));
+    createArrangeActions(arrangeMenu);
+    arrangeMenu->addSeparator();
+    arrangeMenu->addAction(m_actSnap);
+    QMenu *sizes = arrangeMenu->addMenu(tr("Grid size"));
+    m_gridSizes = new QActionGroup(this);
+    QVector<int> offered(std::begin(GridSizes), std::end(GridSizes));
+    if (!offered.contains(m_settings.gridSize))
+        offered << m_settings.gridSize;
+    std::sort(offered.begin(), offered.end());
+    for (int size : qAsConst(offered)) {
+        QAction *a = sizes->addAction(tr("%1 px").arg(size));
+        a->setObjectName(QStringLiteral("actGrid%1").arg(size));
+        a->setCheckable(true);
+        a->setChecked(size == m_settings.gridSize);
+        m_gridSizes->addAction(a);
+        connect(a, &QAction::triggered, this, [this, size] { setGridSize(size); });
+    }
+
     // "关闭" stays the menu's first item.
     m_popup->addSeparator();
-    m_popup->addActions({m_actGrid, m_actUndo, m_actRedo});
+    m_popup->addActions({m_actGrid});
+    m_popup->addMenu(arrangeMenu);
+    m_popup->addActions({m_actUndo, m_actRedo});
 
     // Always on top in the top-right corner: the shaped style has no frame
     // and so no close box of its own.
@@ -166,6 +230,7 @@ void TLoginSetForm::createTools()
         QString text;
         const char *name;
     } tools[] = {{m_actGrid, tr("Grid"), "btnToolGrid"},
+                 {nullptr, tr("Arrange"), "btnToolArrange"},
                  {m_actUndo, tr("Undo"), "btnToolUndo"},
                  {m_actRedo, tr("Redo"), "btnToolRedo"},
                  {m_actClose, QStringLiteral("✕"), "btnToolClose"}};
@@ -174,20 +239,59 @@ void TLoginSetForm::createTools()
         auto *button = new QToolButton(m_tools);
         button->setObjectName(QLatin1String(t.name));
         button->setText(t.text);
-        button->setToolTip(t.action->toolTip().isEmpty() ? t.action->text() : t.action->toolTip());
-        button->setCheckable(t.action->isCheckable());
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(true);
+        row->addWidget(button);
         QAction *action = t.action;
+        if (!action) {
+            button->setMenu(arrangeMenu);
+            button->setPopupMode(QToolButton::InstantPopup);
+            continue;
+        }
+        button->setToolTip(action->toolTip().isEmpty() ? action->text() : action->toolTip());
+        button->setCheckable(action->isCheckable());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, button, [button, action] {
             button->setEnabled(action->isEnabled());
             button->setChecked(action->isChecked());
         });
-        row->addWidget(button);
     }
     m_tools->adjustSize();
+
+    // The status line: where the selection is, in the bottom-left corner.
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setAutoFillBackground(true);
+    m_status->setContentsMargins(4, 1, 4, 1);
+    m_status->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_status->hide();
     updateHistoryActions();
+}
+
+void TLoginSetForm::createArrangeActions(QMenu *menu)
+{
+    const struct
+    {
+        Arrange how;
+        QString text;
+        const char *name;
+    } items[] = {{Arrange::Left, tr("Align left edges"), "actAlignLeft"},
+                 {Arrange::Right, tr("Align right edges"), "actAlignRight"},
+                 {Arrange::Top, tr("Align top edges"), "actAlignTop"},
+                 {Arrange::Bottom, tr("Align bottom edges"), "actAlignBottom"},
+                 {Arrange::CentreHorizontal, tr("Align centres horizontally"), "actAlignCentreH"},
+                 {Arrange::CentreVertical, tr("Align centres vertically"), "actAlignCentreV"},
+                 {Arrange::DistributeH, tr("Distribute horizontally"), "actDistributeH"},
+                 {Arrange::DistributeV, tr("Distribute vertically"), "actDistributeV"}};
+    for (const auto &item : items) {
+        if (item.how == Arrange::DistributeH)
+            menu->addSeparator();
+        QAction *a = menu->addAction(item.text);
+        a->setObjectName(QLatin1String(item.name));
+        const Arrange how = item.how;
+        connect(a, &QAction::triggered, this, [this, how] { arrange(how); });
+        m_actArrange.insert(int(how), a);
+    }
 }
 
 bool TLoginSetForm::gridEnabled() const
@@ -201,11 +305,65 @@ void TLoginSetForm::setGridEnabled(bool on)
     m_actGrid->setChecked(on);
 }
 
-void TLoginSetForm::select(int number)
+void TLoginSetForm::setGridSize(int pixels)
 {
-    m_selected = number;
-    const Control *c = controlNumbered(number);
-    m_grid->setSelection(c ? c->widget->geometry() : QRect());
+    if (pixels < DesignerSettings::MinGridSize || pixels > DesignerSettings::MaxGridSize)
+        return;
+    m_settings.gridSize = pixels;
+    m_settings.save();
+    m_grid->setStep(pixels);
+    for (QAction *a : m_gridSizes->actions())
+        a->setChecked(a->objectName() == QStringLiteral("actGrid%1").arg(pixels));
+}
+
+void TLoginSetForm::setSnapToGrid(bool on)
+{
+    m_settings.snapToGrid = on;
+    m_settings.save();
+    m_actSnap->setChecked(on);
+}
+
+void TLoginSetForm::setSelection(const QVector<int> &numbers)
+{
+    m_selection.clear();
+    for (int n : numbers) {
+        const Control *c = controlNumbered(n);
+        if (c && !c->widget->isHidden() && !m_selection.contains(n))
+            m_selection << n;
+    }
+    refreshSelection();
+}
+
+QRect TLoginSetForm::selectionBounds() const
+{
+    QRect box;
+    for (int n : m_selection)
+        box |= controlBounds(n);
+    return box;
+}
+
+void TLoginSetForm::refreshSelection()
+{
+    QVector<QRect> frames;
+    for (int n : qAsConst(m_selection))
+        frames << controlBounds(n);
+    m_grid->setSelection(frames, m_selection.size() == 1 && resizable(m_selection.first()));
+    const int count = m_selection.size();
+    const QRect box = selectionBounds();
+    for (QAction *a : qAsConst(m_actArrange)) {
+        const bool distribute = a == arrangeAction(Arrange::DistributeH) || a == arrangeAction(Arrange::DistributeV);
+        a->setEnabled(count >= (distribute ? 3 : 2));
+    }
+    if (!count) {
+        m_status->hide();
+        return;
+    }
+    const QString where = tr("X %1  Y %2  W %3  H %4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    m_status->setText(count == 1 ? where : tr("%1 controls: %2").arg(count).arg(where));
+    m_status->adjustSize();
+    m_status->move(2, qMax(0, height() - m_status->height() - 2));
+    m_status->show();
+    m_status->raise();
 }
 
 void TLoginSetForm::resizeEvent(QResizeEvent *event)
@@ -214,68 +372,127 @@ void TLoginSetForm::resizeEvent(QResizeEvent *event)
     m_grid->setGeometry(rect());
     m_tools->move(qMax(0, width() - m_tools->width() - 2), 2);
     m_tools->raise();
+    m_status->move(2, qMax(0, height() - m_status->height() - 2));
 }
 
-void TLoginSetForm::commitMove(int number, const QRect &from)
+void TLoginSetForm::beginGesture()
 {
-    const QRect to = controlBounds(number);
-    storePosition(number, to);
-    select(number);
-    if (to == from)
-        return;
-    m_undo << Move{number, from, to};
-    m_redo.clear();
-    updateHistoryActions();
+    m_gestureStart.clear();
+    for (int n : qAsConst(m_selection))
+        m_gestureStart.insert(n, controlBounds(n));
 }
 
-bool TLoginSetForm::replay(const Move &move, bool backwards)
+DesignHistory::Step TLoginSetForm::gestureStep() const
 {
-    const bool stored = ErrorGuard::run([&] { storePosition(move.number, backwards ? move.from : move.to); });
-    if (!stored)
-        controlNumbered(move.number)->widget->setGeometry(backwards ? move.to : move.from);
+    DesignHistory::Step step;
+    for (auto it = m_gestureStart.cbegin(); it != m_gestureStart.cend(); ++it)
+        step << DesignHistory::Change{it.key(), it.value(), controlBounds(it.key())};
+    return step;
+}
+
+void TLoginSetForm::storeStep(const DesignHistory::Step &step, int always)
+{
+    DesignHistory::Step stored;
+    auto remember = [&] {
+        m_history.push(stored);
+        updateHistoryActions();
+        fitToContents();
+        refreshSelection();
+    };
+    try {
+        for (const DesignHistory::Change &c : step) {
+            if (c.from == c.to && c.number != always)
+                continue;
+            storePosition(c.number, c.to);
+            stored << c;
+        }
+    } catch (...) {
+        remember();
+        throw;
+    }
+    remember();
+}
+
+bool TLoginSetForm::replay(const DesignHistory::Step &step, bool backwards)
+{
+    const bool done = ErrorGuard::run([&] {
+        for (const DesignHistory::Change &c : step) {
+            try {
+                storePosition(c.number, backwards ? c.from : c.to);
+            } catch (...) {
+                controlNumbered(c.number)->widget->setGeometry(backwards ? c.to : c.from);
+                throw;
+            }
+        }
+    });
     fitToContents();
-    select(move.number);
-    return stored;
+    QVector<int> numbers;
+    for (const DesignHistory::Change &c : step)
+        numbers << c.number;
+    setSelection(numbers);
+    return done;
 }
 
 void TLoginSetForm::undoMove()
 {
-    if (m_undo.isEmpty() || !replay(m_undo.last(), true))
-        return;
-    m_redo << m_undo.takeLast();
+    if (m_history.canUndo() && replay(m_history.nextUndo(), true))
+        m_history.undone();
     updateHistoryActions();
 }
 
 void TLoginSetForm::redoMove()
 {
-    if (m_redo.isEmpty() || !replay(m_redo.last(), false))
-        return;
-    m_undo << m_redo.takeLast();
+    if (m_history.canRedo() && replay(m_history.nextRedo(), false))
+        m_history.redone();
     updateHistoryActions();
 }
 
 void TLoginSetForm::updateHistoryActions()
 {
-    m_actUndo->setEnabled(!m_undo.isEmpty());
-    m_actRedo->setEnabled(!m_redo.isEmpty());
+    m_actUndo->setEnabled(m_history.canUndo());
+    m_actRedo->setEnabled(m_history.canRedo());
+}
+
+void TLoginSetForm::arrange(Arrange how)
+{
+    QVector<QRect> bounds;
+    for (int n : qAsConst(m_selection))
+        bounds << controlBounds(n);
+    QVector<QRect> placed;
+    switch (how) {
+    case Arrange::DistributeH:
+        placed = DesignArrange::distribute(bounds, Qt::Horizontal);
+        break;
+    case Arrange::DistributeV:
+        placed = DesignArrange::distribute(bounds, Qt::Vertical);
+        break;
+    default:
+        placed = bounds.size() < 2 ? bounds : DesignArrange::align(bounds, DesignArrange::Align(int(how)));
+    }
+    DesignHistory::Step step;
+    for (int i = 0; i < bounds.size(); ++i)
+        step << DesignHistory::Change{m_selection.at(i), bounds.at(i), placed.at(i)};
+    ErrorGuard::run([&] { storeStep(step); });
 }
 
 void TLoginSetForm::keyPressEvent(QKeyEvent *event)
 {
     const QPoint step = arrowStep(event);
-    const Control *c = controlNumbered(m_selected);
-    if (step.isNull() || !c) {
+    if (step.isNull() || m_selection.isEmpty()) {
         QDialog::keyPressEvent(event);
         return;
     }
-    // Held keys repeat: the control moves with each, the store waits for the release.
+    // Held keys repeat: the selection moves with each, the store waits for the release.
     if (!m_keyMoving) {
         m_keyMoving = true;
-        m_keyStart = c->widget->geometry();
+        beginGesture();
     }
-    c->widget->move(c->widget->pos() + step);
+    for (int n : qAsConst(m_selection)) {
+        QWidget *w = controlNumbered(n)->widget;
+        w->move(w->pos() + step);
+    }
     fitToContents();
-    select(m_selected);
+    refreshSelection();
     event->accept();
 }
 
@@ -286,7 +503,7 @@ void TLoginSetForm::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     m_keyMoving = false;
-    ErrorGuard::run([&] { commitMove(m_selected, m_keyStart); });
+    ErrorGuard::run([&] { storeStep(gestureStep()); });
     event->accept();
 }
 
@@ -315,7 +532,8 @@ void TLoginSetForm::fitToContents()
         if (!child->isWidgetType())
             continue;
         const QWidget *w = static_cast<const QWidget *>(child);
-        if (w->isWindow() || w->isHidden() || w == m_grid || w == m_tools)
+        if (w->isWindow() || w->isHidden() || w == m_grid || w == m_tools
+            || qobject_cast<const QLabel *>(w)) // the status line and the boxes' labels
             continue;
         width = qMax(width, w->geometry().right() + 1);
         height = qMax(height, w->geometry().bottom() + 1);
@@ -333,13 +551,16 @@ void TLoginSetForm::showEvent(QShowEvent *event)
 void TLoginSetForm::FormShow()
 {
     // The history of an earlier opening may no longer match what is stored.
-    m_undo.clear();
-    m_redo.clear();
+    m_history.clear();
     m_keyMoving = false;
+    m_resizing = 0;
+    m_banding = false;
     updateHistoryActions();
-    select(0);
+    setSelection({});
     ErrorGuard::run([&] { load(); });
     fitToContents();
+    placeLabels();
+    refreshSelection();
     setFocus();
 }
 
@@ -387,17 +608,30 @@ const TLoginSetForm::Control *TLoginSetForm::controlNumbered(int number) const
     return nullptr;
 }
 
+void TLoginSetForm::placeLabels()
+{
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
+        LoginLook::placeLabel(it.value(), it.key()->geometry(), m_ui->Image1->drawnPicture());
+}
+
 bool TLoginSetForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && m_labels.contains(qobject_cast<QWidget *>(watched)))
+        placeLabels();
     const bool mouse = isPress(event) || event->type() == QEvent::MouseMove
                        || event->type() == QEvent::MouseButtonRelease;
     if (!mouse)
         return QDialog::eventFilter(watched, event);
     auto *me = static_cast<QMouseEvent *>(event);
+    if ((watched == m_ui->Image1 || controlOf(watched)) && gestureEvent(static_cast<QWidget *>(watched), me))
+        return true;
     if (watched == m_ui->Image1) {
-        if (isPress(event))
+        if (isPress(event)) {
+            // A plain press on the background drops the selection and drags the window.
+            setSelection({});
             Image1MouseDown(me);
-        else if (event->type() == QEvent::MouseMove)
+        } else if (event->type() == QEvent::MouseMove)
             Image1MouseMove(me);
         else {
             Image1MouseUp();
@@ -422,15 +656,24 @@ bool TLoginSetForm::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void TLoginSetForm::mousePressEvent(QMouseEvent *event)
+{
+    if (!gestureEvent(this, event))
+        QDialog::mousePressEvent(event);
+}
+
 void TLoginSetForm::mouseMoveEvent(QMouseEvent *event)
 {
     QDialog::mouseMoveEvent(event);
-    FormMouseMove();
+    if (!gestureEvent(this, event))
+        FormMouseMove();
 }
 
 void TLoginSetForm::mouseReleaseEvent(QMouseEvent *event)
 {
     QDialog::mouseReleaseEvent(event);
+    if (gestureEvent(this, event))
+        return;
     FormMouseUp();
     popupAt(event);
 }
@@ -443,8 +686,22 @@ void TLoginSetForm::popupAt(QMouseEvent *event)
 
 void TLoginSetForm::pressOn(int number, QMouseEvent *event)
 {
-    select(number);
-    m_pressBounds = controlBounds(number);
+    m_pressIgnored = false;
+    if (adds(event) && m_selection.contains(number)) {
+        // Ctrl/Shift-click takes the control out; its release stores nothing.
+        m_selection.removeAll(number);
+        m_pressIgnored = true;
+        drag.bDragCtrl = false;
+        refreshSelection();
+        return;
+    }
+    m_pressAdds = adds(event);
+    if (m_pressAdds)
+        m_selection << number;
+    else if (!m_selection.contains(number))
+        m_selection = {number};
+    refreshSelection();
+    beginGesture();
     drag.bDragCtrl = true;
     drag.iDragCtrl = number;
     drag.iDownX = event->x();
@@ -479,32 +736,178 @@ void TLoginSetForm::FormMouseMove()
     // The cursor position comes from the system, so the same handler serves
     // moves reported by the window and by every control.
     const QPoint cursor = mapFromGlobal(QCursor::pos());
-    if (const Control *c = controlNumbered(drag.iDragCtrl)) {
-        QPoint to(cursor.x() - drag.iDownX, cursor.y() - drag.iDownY);
-        if (gridEnabled())
-            to = QPoint(TDesignGrid::snap(to.x()), TDesignGrid::snap(to.y()));
-        c->widget->move(to);
-        fitToContents();
-        m_grid->setSelection(c->widget->geometry());
+    if (m_gestureStart.contains(drag.iDragCtrl)) {
+        const QPoint start = m_gestureStart.value(drag.iDragCtrl).topLeft();
+        const QPoint to(cursor.x() - drag.iDownX, cursor.y() - drag.iDownY);
+        moveSelection(snappedDelta(to - start));
     }
     repaint();
+}
+
+QPoint TLoginSetForm::snappedDelta(const QPoint &delta)
+{
+    QRect moving;
+    for (const QRect &r : qAsConst(m_gestureStart))
+        moving |= r;
+    moving.translate(delta);
+    QVector<QRect> targets{m_ui->Image1->geometry()};
+    for (const Control &c : qAsConst(m_controls)) {
+        if (!c.widget->isHidden() && !m_gestureStart.contains(c.number))
+            targets << c.widget->geometry();
+    }
+    QPoint result = delta;
+    const bool free = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+    if (gridEnabled() && m_settings.snapToGrid) {
+        // The pressed control's corner goes to the nearest grid lines.
+        const QPoint start = m_gestureStart.value(drag.iDragCtrl).topLeft();
+        const QPoint corner = start + delta;
+        result = QPoint(TDesignGrid::snap(corner.x(), m_settings.gridSize),
+                        TDesignGrid::snap(corner.y(), m_settings.gridSize))
+                 - start;
+        const DesignGuides::Result met = DesignGuides::snap(moving.translated(result - delta), targets, false, false);
+        m_grid->setGuides(met.verticalLines, met.horizontalLines);
+    } else if (!free) {
+        const DesignGuides::Result snapped = DesignGuides::snap(moving, targets);
+        result += snapped.offset;
+        m_grid->setGuides(snapped.verticalLines, snapped.horizontalLines);
+    } else {
+        m_grid->setGuides({}, {});
+    }
+    return result;
+}
+
+void TLoginSetForm::moveSelection(const QPoint &delta)
+{
+    for (auto it = m_gestureStart.cbegin(); it != m_gestureStart.cend(); ++it)
+        controlNumbered(it.key())->widget->move(it.value().topLeft() + delta);
+    fitToContents();
+    refreshSelection();
 }
 
 void TLoginSetForm::dropControl(int number)
 {
     drag.bDragCtrl = false;
-    // A release on a control that was not the one pressed is no move of the user's.
-    commitMove(number, number == m_selected ? m_pressBounds : controlBounds(number));
+    m_grid->setGuides({}, {});
+    if (m_pressIgnored) {
+        m_pressIgnored = false;
+        return;
+    }
+    DesignHistory::Step step = gestureStep();
+    m_gestureStart.clear();
+    // The released control is stored even when it did not move; a release on
+    // a control that was not pressed is no move of the user's.
+    bool listed = false;
+    for (const DesignHistory::Change &c : qAsConst(step))
+        listed = listed || c.number == number;
+    if (!listed)
+        step << DesignHistory::Change{number, controlBounds(number), controlBounds(number)};
+    // A plain click that moved nothing picks the control out of a group.
+    const bool moved = std::any_of(step.cbegin(), step.cend(),
+                                   [](const DesignHistory::Change &c) { return c.from != c.to; });
+    if (!moved && !m_pressAdds)
+        m_selection = {number};
+    storeStep(step, number);
 }
 
-void TLoginSetForm::storePosition(int number, const QRect &bounds)
+bool TLoginSetForm::resizable(int number) const
+{
+    // A button with a picture takes the picture's size wherever it is drawn.
+    const Control *c = controlNumbered(number);
+    if (!c)
+        return false;
+    const auto *image = qobject_cast<const TImage *>(c->widget);
+    return !image || image->picture().isNull();
+}
+
+bool TLoginSetForm::startResize(const QPoint &at)
+{
+    if (m_selection.size() != 1 || !resizable(m_selection.first()))
+        return false;
+    const int handle = DesignHandles::at(controlBounds(m_selection.first()), at);
+    if (handle == DesignHandles::None)
+        return false;
+    m_resizing = m_selection.first();
+    m_handle = handle;
+    m_resizePress = at;
+    beginGesture();
+    return true;
+}
+
+bool TLoginSetForm::gestureEvent(QWidget *from, QMouseEvent *event)
+{
+    const QPoint at = from == this ? event->pos() : from->mapTo(this, event->pos());
+    if (isPress(event)) {
+        if (event->button() != Qt::LeftButton)
+            return false;
+        if (startResize(at))
+            return true;
+        // The rubber band: with Ctrl/Shift on the background (a plain drag
+        // there moves the window), or any drag beside it.
+        if (from == this || (from == m_ui->Image1 && adds(event))) {
+            m_banding = true;
+            m_bandOrigin = at;
+            m_bandBase = adds(event) ? m_selection : QVector<int>();
+            bandTo(at);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        if (m_resizing) {
+            const bool box = m_resizing == 4 || m_resizing == 5;
+            // Boxes keep room for a line of text; a button without a picture stays findable.
+            const QSize minimum = box ? QSize(24, 16) : QSize(8, 8);
+            const QRect bounds = DesignHandles::resized(m_gestureStart.value(m_resizing),
+                                                        DesignHandles::Handle(m_handle), at - m_resizePress, minimum);
+            controlNumbered(m_resizing)->widget->setGeometry(bounds);
+            fitToContents();
+            refreshSelection();
+            return true;
+        }
+        if (m_banding) {
+            bandTo(at);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    if (m_resizing) {
+        m_resizing = 0;
+        const DesignHistory::Step step = gestureStep();
+        m_gestureStart.clear();
+        ErrorGuard::run([&] { storeStep(step); });
+        return true;
+    }
+    if (m_banding) {
+        m_banding = false;
+        m_grid->setRubberBand(QRect());
+        return true;
+    }
+    return false;
+}
+
+void TLoginSetForm::bandTo(const QPoint &at)
+{
+    const QRect band = QRect(m_bandOrigin, at).normalized();
+    QVector<int> numbers = m_bandBase;
+    for (const Control &c : qAsConst(m_controls)) {
+        if (!c.widget->isHidden() && band.intersects(c.widget->geometry()) && !numbers.contains(c.number))
+            numbers << c.number;
+    }
+    m_grid->setRubberBand(band);
+    setSelection(numbers);
+}
+
+void TLoginSetForm::storePosition(int number, const QRect &bounds, bool commit)
 {
     const Control *c = controlNumbered(number);
     if (!c)
         return;
     c->widget->setGeometry(bounds);
     m_dm->updateColumn(QStringLiteral("Update LOGIN_INFO Set %1 = :sLTWH where id=:sid").arg(QLatin1String(c->column)),
-                       QStringLiteral("sLTWH"), PositionString::format(bounds));
+                       QStringLiteral("sLTWH"), PositionString::format(bounds), commit);
+    emit positionStored(number, bounds);
 }
 
 QRect TLoginSetForm::controlBounds(int number) const

@@ -17,6 +17,12 @@ public:
 
     static constexpr int CaptionHeight = 22;
 
+    // What the page holds that waits for its own "应用" (none on most pages).
+    virtual bool hasUnappliedChanges() const { return false; }
+    // Writes it without a commit (the caller commits); throws on failure.
+    virtual void writeUnappliedChanges() { }
+    virtual void dropUnappliedChanges() { }
+
 protected:
     // Loading of the page; errors are the page's own business.
     virtual void FormShow() { }

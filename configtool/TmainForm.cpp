@@ -103,25 +103,39 @@ void TmainForm::BitBtn3Click()
 
 void TmainForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_dm || !m_dm->hasPendingChange()) {
+    bool typed = false;
+    for (const TPageForm *page : qAsConst(m_pages))
+        typed = typed || page->hasUnappliedChanges();
+    if (!m_dm || (!m_dm->hasPendingChange() && !typed)) {
         event->accept();
         return;
     }
+    auto discard = [this] {
+        for (TPageForm *page : qAsConst(m_pages))
+            page->dropUnappliedChanges();
+        m_dm->discardPending();
+    };
     // A log-out cannot wait for an answer; nothing the user did not confirm is written.
     if (TerminationSignals::requested()) {
-        m_dm->discardPending();
+        discard();
         event->accept();
         return;
     }
     const auto answer = QuestionBox::ask(
-        this, tr("The login background you chose has not been applied yet. Apply it now, or discard it and close?"),
+        this,
+        typed ? tr("Changes on the login page have not been applied yet. Apply them now, or discard them and close?")
+              : tr("The login background you chose has not been applied yet. Apply it now, or discard it and close?"),
         QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Apply);
     if (answer == QMessageBox::Discard) {
-        m_dm->discardPending();
+        discard();
         event->accept();
     } else if (answer == QMessageBox::Apply) {
-        // A refused commit keeps the window open, with the error shown.
-        event->setAccepted(ErrorGuard::run([&] { m_dm->commit(); }));
+        // A refused write or commit keeps the window open, with the error shown.
+        event->setAccepted(ErrorGuard::run([&] {
+            for (TPageForm *page : qAsConst(m_pages))
+                page->writeUnappliedChanges();
+            m_dm->commit();
+        }));
     } else {
         event->ignore();
     }

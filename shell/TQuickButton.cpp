@@ -1,5 +1,7 @@
 #include "TQuickButton.h"
 
+#include "TRzToolbar.h"
+
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -22,7 +24,9 @@ void TQuickButton::paintEvent(QPaintEvent *)
     const int top = 3;
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     icon().paint(&p, QRect((width() - glyph.width()) / 2, top, glyph.width(), glyph.height()), Qt::AlignCenter, mode);
-    p.setPen(palette().color(QPalette::ButtonText));
+    // On the bar, the caption takes the colour that reads over the bar's picture.
+    const auto *bar = qobject_cast<const TRzToolbar *>(parentWidget());
+    p.setPen(bar ? bar->captionColour() : palette().color(QPalette::ButtonText));
     p.drawText(QRect(0, top + glyph.height() + 2, width(), height() - top - glyph.height() - 2),
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text());
 }

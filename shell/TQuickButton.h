@@ -4,7 +4,7 @@
 
 // A quick-launch button of the main window's bar: hint = the module's
 // library name, tag = the catalogue row's id. The hint is never shown.
-// Glyph above caption; the caption is drawn whole, never elided, since the
+// Glyph above caption, the caption in the colour its bar chooses; the caption is drawn whole, never elided, since the
 // button's width is fixed by the catalogue's rule, not by its text.
 class TQuickButton : public QToolButton
 {

@@ -1,5 +1,6 @@
 #include "TRzToolbar.h"
 
+#include "pictures/Contrast.h"
 #include "widgets/TPictureBox.h"
 
 #include <QAbstractButton>
@@ -15,13 +16,38 @@ constexpr int ButtonSpacing = 8;
 TRzToolbar::TRzToolbar(QWidget *parent)
     : QWidget(parent)
 {
+    updateCaptionColour();
 }
 
 void TRzToolbar::setBackground(const QImage &picture)
 {
     m_background = picture;
     m_scaled = QImage();
+    updateCaptionColour();
     update();
+}
+
+void TRzToolbar::updateCaptionColour()
+{
+    if (m_background.isNull()) {
+        QImage face(1, 1, QImage::Format_RGB32);
+        face.fill(palette().color(QPalette::Window));
+        m_caption = Contrast::readableTextColour(face, face.rect());
+    } else {
+        // Captions stand in the lower half of the bar, under their glyphs.
+        const int top = m_background.height() / 2;
+        m_caption = Contrast::readableTextColour(m_background,
+                                                 QRect(0, top, m_background.width(), m_background.height() - top));
+    }
+    for (QAbstractButton *button : buttons())
+        button->update();
+}
+
+void TRzToolbar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_background.isNull())
+        updateCaptionColour();
 }
 
 void TRzToolbar::setButtonHeight(int height)

@@ -16,8 +16,11 @@ class TRzToolbar : public QWidget
 public:
     explicit TRzToolbar(QWidget *parent = nullptr);
 
+    // The captions take white or dark text, whichever reads better over the
+    // picture's lower half (or over the window's face without a picture).
     void setBackground(const QImage &picture);
     const QImage &background() const { return m_background; }
+    QColor captionColour() const { return m_caption; }
 
     void setButtonHeight(int height);
     int buttonHeight() const { return m_buttonHeight; }
@@ -36,9 +39,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void updateCaptionColour();
+
     QImage m_background;
+    QColor m_caption;
     QImage m_scaled;
     int m_buttonHeight = 45;
     int m_rowHeight = 54;

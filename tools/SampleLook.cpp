@@ -188,7 +188,8 @@ QImage SampleLook::barBackground()
 {
     QImage image = canvas(400, 58);
     QPainter p(&image);
-    verticalFill(p, image.rect(), QColor(70, 140, 210), QColor(28, 78, 148));
+    // Dark enough for the bar's white captions to read at 4.5:1 and more everywhere.
+    verticalFill(p, image.rect(), QColor(36, 92, 164), QColor(18, 52, 104));
     p.setPen(QColor(120, 180, 235));
     p.drawLine(0, 0, 400, 0);
     return image;
@@ -256,15 +257,8 @@ QImage SampleLook::loginBackground()
     label(p, QRect(94, 50, 270, 22), QColor(190, 214, 242), uiFont(13), Qt::AlignLeft | Qt::AlignVCenter,
           QStringLiteral("欢迎登录，请输入您的账号"));
 
-    label(p, QRect(50, NameBox.top(), 94, NameBox.height()), Navy, uiFont(14), Qt::AlignRight | Qt::AlignVCenter,
-          QStringLiteral("用户名："));
-    p.drawText(QRect(50, PasswordBox.top(), 94, PasswordBox.height()), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("密  码："));
-    // Frames just outside the boxes, so the window looks right behind them.
-    p.setPen(QColor(120, 150, 190));
-    p.setBrush(Qt::white);
-    for (const QRect &box : {NameBox, PasswordBox})
-        p.drawRoundedRect(QRectF(box).adjusted(-1.5, -1.5, 1.5, 1.5), 3, 3);
+    // Neither frames nor labels: the boxes may be moved anywhere, and the
+    // login window labels them itself.
     p.setPen(QColor(170, 190, 220));
     p.drawLine(20, 190, 355, 190);
     return image;

@@ -1049,6 +1049,10 @@
         <source>Preview</source>
         <translation>预览</translation>
     </message>
+    <message>
+        <source>Nothing waits to be applied: every change on this page is stored already.</source>
+        <translation>没有等待应用的更改：本页的所有更改均已保存。</translation>
+    </message>
 </context>
 <context>
     <name>TLoginPreview</name>
@@ -1065,19 +1069,19 @@
     <name>TLoginSetForm</name>
     <message>
         <source>Grid (8 px)</source>
-        <translation>网格（8 像素）</translation>
+        <translation type="vanished">网格（8 像素）</translation>
     </message>
     <message>
         <source>Show an 8-pixel grid; dragged controls snap to it</source>
-        <translation>显示 8 像素网格；拖动的控件会对齐到网格</translation>
+        <translation type="vanished">显示 8 像素网格；拖动的控件会对齐到网格</translation>
     </message>
     <message>
         <source>Undo move</source>
-        <translation>撤销移动</translation>
+        <translation type="vanished">撤销移动</translation>
     </message>
     <message>
         <source>Redo move</source>
-        <translation>重做移动</translation>
+        <translation type="vanished">重做移动</translation>
     </message>
     <message>
         <source>Close the designer</source>
@@ -1094,6 +1098,70 @@
     <message>
         <source>Redo</source>
         <translation>重做</translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation>显示网格</translation>
+    </message>
+    <message>
+        <source>Show the grid; while it shows, dragged controls snap to it</source>
+        <translation>显示网格；网格显示时，拖动的控件会吸附到网格上</translation>
+    </message>
+    <message>
+        <source>Snap to grid</source>
+        <translation>吸附到网格</translation>
+    </message>
+    <message>
+        <source>Arrange</source>
+        <translation>排列</translation>
+    </message>
+    <message>
+        <source>Grid size</source>
+        <translation>网格大小</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 像素</translation>
+    </message>
+    <message>
+        <source>Align left edges</source>
+        <translation>左边对齐</translation>
+    </message>
+    <message>
+        <source>Align right edges</source>
+        <translation>右边对齐</translation>
+    </message>
+    <message>
+        <source>Align top edges</source>
+        <translation>顶边对齐</translation>
+    </message>
+    <message>
+        <source>Align bottom edges</source>
+        <translation>底边对齐</translation>
+    </message>
+    <message>
+        <source>Align centres horizontally</source>
+        <translation>水平居中对齐</translation>
+    </message>
+    <message>
+        <source>Align centres vertically</source>
+        <translation>垂直居中对齐</translation>
+    </message>
+    <message>
+        <source>Distribute horizontally</source>
+        <translation>水平等距分布</translation>
+    </message>
+    <message>
+        <source>Distribute vertically</source>
+        <translation>垂直等距分布</translation>
+    </message>
+    <message>
+        <source>X %1  Y %2  W %3  H %4</source>
+        <translation>X %1  Y %2  宽 %3  高 %4</translation>
+    </message>
+    <message>
+        <source>%1 controls: %2</source>
+        <translation>%1 个控件：%2</translation>
     </message>
 </context>
 <context>
@@ -1237,6 +1305,10 @@ SHA-256 指纹：%5</translation>
 %1</source>
         <translation>无法连接外观数据库，且之前未从中读取过外观；显示内置外观。
 %1</translation>
+    </message>
+    <message>
+        <source>Changes on the login page have not been applied yet. Apply them now, or discard them and close?</source>
+        <translation>登录页上的更改尚未应用。现在应用，还是放弃更改并关闭？</translation>
     </message>
 </context>
 <context>

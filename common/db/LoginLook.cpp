@@ -3,6 +3,7 @@
 #include "settings/ConfigLocations.h"
 #include "DbNames.h"
 #include "app/Exception.h"
+#include "pictures/Contrast.h"
 #include "pictures/LoginPictures.h"
 #include "pictures/PictureLoader.h"
 #include "settings/PositionString.h"
@@ -138,6 +139,10 @@ void LoginLook::apply(const Targets &t) const
         b.button->setIcon(icon);
     }
     t.close->setVisible(bgflg != 0);
+    for (const auto &l : {qMakePair(t.nameLabel, nameBounds), qMakePair(t.passwordLabel, passwordBounds)}) {
+        if (l.first)
+            placeLabel(l.first, l.second, drawnBackground);
+    }
 
     // The client area spans the visible controls from the origin.
     QRect area = backdrop->geometry() | nameBounds | passwordBounds | t.set->geometry() | t.login->geometry();
@@ -156,10 +161,32 @@ void LoginLook::apply(const Targets &t) const
         QRegion region(QBitmap::fromImage(drawnBackground.createAlphaMask()));
         for (QWidget *w :
              {static_cast<QWidget *>(t.name), static_cast<QWidget *>(t.password), static_cast<QWidget *>(t.set),
-              static_cast<QWidget *>(t.login), static_cast<QWidget *>(t.close), static_cast<QWidget *>(t.message)})
-            region |= w->geometry();
+              static_cast<QWidget *>(t.login), static_cast<QWidget *>(t.close), static_cast<QWidget *>(t.message),
+              static_cast<QWidget *>(t.nameLabel), static_cast<QWidget *>(t.passwordLabel)}) {
+            if (w)
+                region |= w->geometry();
+        }
         t.window->setMask(region);
     } else {
         t.window->clearMask();
     }
+}
+
+void LoginLook::placeLabel(QLabel *label, const QRect &box, const QImage &background)
+{
+    constexpr int Gap = 6;
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QSize hint = label->sizeHint();
+    QRect bounds(box.x() - Gap - hint.width(), box.y(), hint.width(), qMax(box.height(), hint.height()));
+    if (bounds.x() < 0)
+        bounds = QRect(box.x(), box.y() - hint.height() - 2, hint.width(), hint.height());
+    label->setGeometry(bounds);
+    // The background is in device-independent pixels here, as the window draws it.
+    const QColor text = Contrast::readableTextColour(background, bounds);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+    label->setAutoFillBackground(false);
+    label->show();
+    label->raise();
 }

@@ -32,6 +32,9 @@ public:
         QPushButton *close;
         QLabel *message;
         QList<QWidget *> replaced; // the window's own decoration, hidden under the background
+        // The window's own labels of the two boxes: they stay, beside their boxes.
+        QLabel *nameLabel = nullptr;
+        QLabel *passwordLabel = nullptr;
     };
 
     LoginLook();
@@ -48,6 +51,11 @@ public:
     QString error() const { return m_error; }
 
     void apply(const Targets &targets) const;
+
+    // A box's label: left of the box, its right edge a little before it
+    // (above the box when the left has no room), in dark or white text,
+    // whichever reads better over the background there.
+    static void placeLabel(QLabel *label, const QRect &box, const QImage &background);
 
     int bgflg = 0;
     QImage background;

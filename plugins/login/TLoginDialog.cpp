@@ -51,7 +51,9 @@ void TLoginDialog::applyLook(const LoginLook &look)
                 ui->btnLogin,
                 ui->btnClose,
                 ui->lblMessage,
-                {ui->lblTitle, ui->lblName, ui->lblPwd}});
+                {ui->lblTitle},
+                ui->lblName,
+                ui->lblPwd});
     captureLayout();
     layoutMessages();
 }

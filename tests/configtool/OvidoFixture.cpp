@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +23,8 @@
 OvidoFixture::OvidoFixture()
 {
     FirebirdEnvironment::prepare();
+    // Per-user settings of this run only, fresh for every fixture.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/user"));
     ErrorBox::setPresenter([this](ErrorBox::Kind kind, const QString &caption, const QString &text) {
         boxes << Box{kind == ErrorBox::Kind::Error, caption, text};
     });
@@ -120,7 +123,7 @@ OvidoProgram &OvidoFixture::start()
 
 QString OvidoFixture::writeFile(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir() + name;
+    QString path = dir() + name;
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     f.open(QIODevice::WriteOnly);

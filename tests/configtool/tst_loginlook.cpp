@@ -6,8 +6,10 @@
 #include "TLoginForm.h"
 #include "TLoginPreview.h"
 #include "TLoginSetForm.h"
+#include "TextContrast.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -22,6 +24,7 @@ private slots:
     void designerMatchesLoginWindow();
     void unreadableDatabaseKeepsOwnDesign();
     void previewOfUnreadableDatabase();
+    void sampleLook();
 };
 
 void TestLoginLook::designerMatchesLoginWindow_data()
@@ -79,11 +82,10 @@ void TestLoginLook::designerMatchesLoginWindow()
                  .toImage()
                  .convertToFormat(QImage::Format_ARGB32),
              drawnBg);
-    const QList<QPair<const char *, const char *>> pairs{{"rzedit1", "txtName"},
-                                                         {"rzEdit2", "txtPwd"},
-                                                         {"btnSet", "btnSet"},
-                                                         {"btnLogin", "btnLogin"},
-                                                         {"btnClose", "btnClose"}};
+    const QList<QPair<const char *, const char *>> pairs{{"rzedit1", "txtName"},   {"rzEdit2", "txtPwd"},
+                                                         {"btnSet", "btnSet"},     {"btnLogin", "btnLogin"},
+                                                         {"btnClose", "btnClose"}, {"lblName", "lblName"},
+                                                         {"lblPwd", "lblPwd"}};
     for (const auto &p : pairs) {
         QWidget *preview = designer->findChild<QWidget *>(p.first);
         QWidget *real = dialog.findChild<QWidget *>(p.second);
@@ -150,6 +152,68 @@ void TestLoginLook::unreadableDatabaseKeepsOwnDesign()
     TLoginDialog dialog(nullptr);
     QVERIFY(!dialog.findChild<QLabel *>("imgBackground"));
     QVERIFY(dialog.findChild<QLabel *>("lblTitle")->isVisibleTo(&dialog));
+}
+
+// The sample look as clinfo-create writes it: a background without frames
+// or labels painted into it, and the window's own labels beside the boxes,
+// readable. Run at 96 dpi and again at 192.
+void TestLoginLook::sampleLook()
+{
+    OvidoFixture f;
+    QProcess create;
+    create.start(QStringLiteral(TREMLIN_BIN_DIR "/clinfo-create"), {f.dir() + "CLINFO.DB", "--sample"});
+    QVERIFY(create.waitForFinished(60000));
+    QVERIFY2(create.exitCode() == 0, create.readAllStandardError().constData());
+    LoginLook look;
+    QVERIFY2(look.read(f.dir()), qPrintable(look.error()));
+
+    // Where the boxes stand the background is plain (one colour per row, as
+    // its gradient runs downwards): a moved box leaves nothing behind.
+    for (const QRect &box : {look.nameBounds, look.passwordBounds}) {
+        const QRect around = box.adjusted(-4, -4, 4, 4);
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            const QColor first = look.background.pixelColor(around.left(), y);
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QColor c = look.background.pixelColor(x, y);
+                QVERIFY2(qAbs(c.red() - first.red()) + qAbs(c.green() - first.green()) + qAbs(c.blue() - first.blue())
+                             <= 6,
+                         qPrintable(QString("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    TLoginDialog dialog(nullptr);
+    dialog.applyLook(look);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (QWidget *focused = dialog.focusWidget())
+        focused->clearFocus();
+    const struct
+    {
+        const char *label;
+        const char *box;
+        const char *text;
+    } rows[] = {{"lblName", "txtName", "帐号："}, {"lblPwd", "txtPwd", "密码："}};
+    for (const auto &r : rows) {
+        auto *label = dialog.findChild<QLabel *>(r.label);
+        QWidget *box = dialog.findChild<QLineEdit *>(r.box);
+        QVERIFY(label && box);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QString::fromUtf8(r.text));
+        // Left of its box, on the box's line, inside the window.
+        QVERIFY(label->geometry().right() < box->x());
+        QVERIFY(label->y() <= box->geometry().center().y()
+                && label->geometry().bottom() >= box->geometry().center().y());
+        QVERIFY(dialog.rect().contains(label->geometry()));
+        const QString text = label->text();
+        const double ratio = TextContrast::measure(
+            label, [label] { label->setText(QString()); }, [label, text] { label->setText(text); });
+        qInfo("%s contrast %.2f:1 at scale %g", qPrintable(QString(r.label)), ratio, dialog.devicePixelRatioF());
+        QVERIFY2(
+            ratio >= 4.5,
+            qPrintable(
+                QString("%1: %2:1 at scale %3").arg(r.label).arg(ratio, 0, 'f', 2).arg(dialog.devicePixelRatioF())));
+    }
 }
 
 QTEST_MAIN(TestLoginLook)

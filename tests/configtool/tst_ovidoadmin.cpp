@@ -33,6 +33,7 @@ private slots:
     void numberBoxesAfterDesigner();
     void numberBoxEditStores_data();
     void numberBoxEditStores();
+    void typedPositionAndBackgroundApplyTogether();
 };
 
 static bool choosePage(OvidoFixture &f, int node)
@@ -150,16 +151,21 @@ void TestOvidoAdmin::clearFollowsBrowseButton()
 
 void TestOvidoAdmin::pendingBackgroundOnClose_data()
 {
+    QTest::addColumn<bool>("typed"); // a typed position instead of a background waits
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("apply") << int(QMessageBox::Apply) << true << true;
-    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    for (bool typed : {false, true}) {
+        const char *what = typed ? "typed position" : "background";
+        QTest::addRow("%s, apply", what) << typed << int(QMessageBox::Apply) << true << true;
+        QTest::addRow("%s, discard", what) << typed << int(QMessageBox::Discard) << true << false;
+        QTest::addRow("%s, cancel", what) << typed << int(QMessageBox::Cancel) << false << false;
+    }
 }
 
 void TestOvidoAdmin::pendingBackgroundOnClose()
 {
+    QFETCH(bool, typed);
     QFETCH(int, answer);
     QFETCH(bool, closed);
     QFETCH(bool, stored);
@@ -167,10 +173,18 @@ void TestOvidoAdmin::pendingBackgroundOnClose()
     f.createDatabase();
     OvidoProgram &p = f.start();
     QVERIFY(choosePage(f, 2));
-    QLabel *mark = p.loginForm()->pendingLabel();
+    TLoginForm *page = p.loginForm();
+    QLabel *mark = page->pendingLabel();
     QVERIFY(!mark->isVisible());
-    f.chooseFile(f.writeImage("bg.jpg", QSize(90, 60), Qt::darkGreen, "JPEG"));
-    QTest::mouseClick(p.loginForm()->ui()->BitBtn4, Qt::LeftButton);
+    const char *column = typed ? "BTN_LOGIN_LTWH" : "BACKGROUND";
+    if (typed) {
+        QTest::mouseClick(page->ui()->Edit8, Qt::LeftButton);
+        QTest::keyClick(page->ui()->Edit8, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(page->ui()->Edit8, "77");
+    } else {
+        f.chooseFile(f.writeImage("bg.jpg", QSize(90, 60), Qt::darkGreen, "JPEG"));
+        QTest::mouseClick(page->ui()->BitBtn4, Qt::LeftButton);
+    }
     QVERIFY(mark->isVisible());
     QCOMPARE(mark->text(), QString("Not applied"));
 
@@ -178,15 +192,17 @@ void TestOvidoAdmin::pendingBackgroundOnClose()
     QCOMPARE(p.mainForm()->close(), closed);
     QCOMPARE(f.questions.size(), 1);
     QCOMPARE(p.mainForm()->isVisible(), !closed);
-    QCOMPARE(f.value("LOGIN_INFO", "BACKGROUND").isNull(), !stored);
-    QCOMPARE(p.dm()->hasPendingChange(), !closed);
-    QCOMPARE(mark->isVisibleTo(p.loginForm()), !closed);
+    QCOMPARE(f.value("LOGIN_INFO", column).isNull(), !stored);
+    if (typed && stored)
+        QCOMPARE(f.value("LOGIN_INFO", column).toString(), QString("100,77,75,25"));
+    QCOMPARE(p.dm()->hasPendingChange() || page->hasTypedPositions(), !closed);
+    QCOMPARE(mark->isVisibleTo(page), !closed);
     if (closed)
         return;
     // Still pending: "应用" takes the mark away, and closing asks nothing more.
-    QTest::mouseClick(p.loginForm()->ui()->BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(page->ui()->BitBtn5, Qt::LeftButton);
     QVERIFY(!mark->isVisible());
-    QVERIFY(!f.value("LOGIN_INFO", "BACKGROUND").isNull());
+    QVERIFY(!f.value("LOGIN_INFO", column).isNull());
     QVERIFY(p.mainForm()->close());
     QCOMPARE(f.questions.size(), 1);
 }
@@ -256,28 +272,74 @@ void TestOvidoAdmin::numberBoxEditStores()
     f.exec("UPDATE LOGIN_INFO SET TXT_NAME_LTWH = '30,40,100,20' WHERE ID = 1");
     OvidoProgram &p = f.start();
     QVERIFY(choosePage(f, 2));
+    TLoginForm *page = p.loginForm();
+    Ui::TLoginForm *ui = page->ui();
+    QVERIFY(!page->pendingLabel()->isVisible());
     f.updates.clear();
-    auto *edit = p.loginForm()->findChild<QLineEdit *>(box);
+    auto *edit = page->findChild<QLineEdit *>(box);
     QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, typed);
-    QVERIFY(f.updates.isEmpty()); // typing alone stores nothing
     QTest::keyClick(edit, Qt::Key_Return);
+    // Enter and leaving the box store nothing; the marker says a change waits.
+    QTest::mouseClick(ui->Edit5, Qt::LeftButton);
+    QVERIFY(ui->Edit5->hasFocus());
+    QVERIFY(f.updates.isEmpty());
+    QVERIFY(page->pendingLabel()->isVisible());
+    QVERIFY(page->hasTypedPositions());
+
+    QTest::mouseClick(ui->BitBtn5, Qt::LeftButton);
+    QCOMPARE(f.boxes.size(), 1);
     if (stored.isEmpty()) {
-        QVERIFY(f.updates.isEmpty());
-        QCOMPARE(f.boxes.size(), 1);
         QVERIFY(f.boxes.at(0).error);
         QVERIFY2(f.boxes.at(0).text.contains("1x"), qPrintable(f.boxes.at(0).text));
+        QVERIFY(f.updates.isEmpty());
+        QVERIFY(page->pendingLabel()->isVisible()); // still waiting, and shown so
         return;
     }
+    QVERIFY(!f.boxes.at(0).error);
+    QCOMPARE(f.boxes.at(0).text, QString("成功！"));
     QCOMPARE(f.updates.size(), 1);
     QCOMPARE(f.updates.at(0).first, statement);
     QCOMPARE(f.updates.at(0).second.toString(), stored);
     QCOMPARE(f.value("LOGIN_INFO", statement.section(' ', 3, 3)).toString(), stored);
-    // Leaving the box without another edit stores nothing more.
-    p.loginForm()->ui()->BitBtn6->setFocus();
+    QVERIFY(!page->pendingLabel()->isVisible());
+    QVERIFY(!page->hasTypedPositions());
+
+    // A second "应用" finds nothing waiting and says so, without an error.
+    f.boxes.clear();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(ui->BitBtn5, Qt::LeftButton);
     QCOMPARE(f.updates.size(), 1);
+    QCOMPARE(f.boxes.size(), 1);
+    QVERIFY(!f.boxes.at(0).error);
+    QVERIFY(f.boxes.at(0).text != QString("成功！"));
+}
+
+void TestOvidoAdmin::typedPositionAndBackgroundApplyTogether()
+{
+    OvidoFixture f;
+    f.createDatabase();
+    OvidoProgram &p = f.start();
+    QVERIFY(choosePage(f, 2));
+    Ui::TLoginForm *ui = p.loginForm()->ui();
+    const QString path = f.writeImage("bg.bmp", QSize(40, 30), Qt::darkCyan, "BMP");
+    f.chooseFile(path);
+    QTest::mouseClick(ui->BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(ui->Edit8, Qt::LeftButton);
+    QTest::keyClick(ui->Edit8, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ui->Edit8, "77");
+    QTest::mouseClick(ui->Edit1, Qt::LeftButton); // leaves the box
+    QVERIFY(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").isNull());
+    QVERIFY(f.value("LOGIN_INFO", "BACKGROUND").isNull());
+    QTest::mouseClick(ui->BitBtn5, Qt::LeftButton);
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes.at(0).text, QString("成功！"));
+    QCOMPARE(f.value("LOGIN_INFO", "BTN_LOGIN_LTWH").toString(), QString("100,77,75,25"));
+    QVERIFY(!f.value("LOGIN_INFO", "BACKGROUND").isNull());
+    QVERIFY(!p.loginForm()->pendingLabel()->isVisible());
 }
 
 QTEST_MAIN(TestOvidoAdmin)

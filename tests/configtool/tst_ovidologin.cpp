@@ -214,8 +214,11 @@ void TestOvidoLogin::applyWithoutTransaction()
     f.createDatabase();
     TLoginForm *page = f.start().loginForm(); // never shown: nothing read, no transaction
     QTest::mouseClick(page->ui()->BitBtn5, Qt::LeftButton);
+    // Nothing waits: no "成功！" for a commit that did not happen, and no claim that a change was lost.
     QCOMPARE(f.boxes.size(), 1);
-    QVERIFY(f.boxes.at(0).error);
+    QVERIFY(!f.boxes.at(0).error);
+    QVERIFY(f.boxes.at(0).text.contains("stored already"));
+    QVERIFY(f.updates.isEmpty());
 }
 
 void TestOvidoLogin::designOpensPrepared()
@@ -373,7 +376,8 @@ void TestOvidoLogin::dragEachControl()
     QVERIFY(c && c->isVisible());
     const QRect before = c->geometry();
     const QPoint press = before.topLeft() + QPoint(3, 4);
-    const QPoint target(40, 30);
+    // 26,26 lies 6 pixels or more from every guide line, so the drop is exactly where the mouse left it.
+    const QPoint target(29, 30);
     QWindow *w = d->windowHandle();
     QTest::mousePress(w, Qt::LeftButton, {}, press);
     QCOMPARE(TLoginSetForm::dragState().bDragCtrl, true);
@@ -386,7 +390,7 @@ void TestOvidoLogin::dragEachControl()
     QTest::mouseRelease(w, Qt::LeftButton, {}, target);
     QVERIFY(!TLoginSetForm::dragState().bDragCtrl);
     QCOMPARE(f.value("LOGIN_INFO", column).toString(),
-             QString("%1,%2,%3,%4").arg(37).arg(26).arg(before.width()).arg(before.height()));
+             QString("%1,%2,%3,%4").arg(26).arg(26).arg(before.width()).arg(before.height()));
     QCOMPARE(f.updates.size(), 1);
     QVERIFY(!f.program().dm()->inTransaction());
     QVERIFY(f.boxes.isEmpty());

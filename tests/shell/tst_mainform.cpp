@@ -8,6 +8,7 @@
 #include "settings/IniFile.h"
 #include "TDM.h"
 #include "TFramLeftNav.h"
+#include "TextContrast.h"
 #include "widgets/TRzSplitter.h"
 #include "TmainForm.h"
 #include "ui_TmainForm.h"
@@ -48,6 +49,8 @@ private slots:
     void barShownOnlyWithButtons();
     void appearance_data();
     void appearance();
+    void sampleBarCaptionsReadable_data();
+    void sampleBarCaptionsReadable();
 
 private:
     TmainForm *makeForm(int navWidth = 230, int navFongSize = 25, const QString &rights = QString());
@@ -76,7 +79,7 @@ void TestMainForm::initTestCase()
 
 QString TestMainForm::makeDatabase(const QVariantList &changes)
 {
-    const QString file = m_dir->filePath(QStringLiteral("CLINFO.DB"));
+    QString file = m_dir->filePath(QStringLiteral("CLINFO.DB"));
     QFile::remove(file);
     if (!QFile::copy(m_templateDir.filePath(QStringLiteral("CLINFO.DB")), file))
         return QString();
@@ -89,7 +92,7 @@ QString TestMainForm::makeDatabase(const QVariantList &changes)
     TIBSQL sql(&db, &tr);
     for (int i = 0; i + 1 < changes.size(); i += 2) {
         const QString column = changes.at(i).toString();
-        const QVariant value = changes.at(i + 1);
+        const QVariant &value = changes.at(i + 1);
         if (column == QLatin1String("delete")) {
             sql.setSQL(QStringLiteral("delete from client_info"));
         } else {
@@ -394,7 +397,7 @@ void TestMainForm::barShownOnlyWithButtons()
     }
 }
 
-static QByteArray imageFile(const char *format, QColor colour = Qt::darkCyan)
+static QByteArray imageFile(const char *format, const QColor &colour = Qt::darkCyan)
 {
     QImage img(30, 20, QImage::Format_RGB32);
     img.fill(colour);
@@ -493,6 +496,42 @@ void TestMainForm::appearance()
         QTest::mouseClick(ui->btnClose, Qt::LeftButton);
         QVERIFY(!f->isVisible());
         QCOMPARE(TIniFile(m_dir->filePath(QStringLiteral("Config.ini"))).readInteger("Local", "NavWidth", -1), 230);
+    }
+}
+
+// The quick-launch captions measured on the screen, 4.5:1 at least: over
+// the sample look's bar, and over the bare bar of a database without a look
+// (as installed). Run at 96 dpi and again at 192.
+void TestMainForm::sampleBarCaptionsReadable_data()
+{
+    QTest::addColumn<bool>("sample");
+    QTest::newRow("sample look") << true;
+    QTest::newRow("no look stored") << false;
+}
+
+void TestMainForm::sampleBarCaptionsReadable()
+{
+    QFETCH(bool, sample);
+    if (sample) {
+        QProcess create;
+        create.start(QStringLiteral(TREMLIN_BIN_DIR "/clinfo-create"),
+                     {m_dir->filePath(QStringLiteral("CLINFO.DB")), QStringLiteral("--sample")});
+        QVERIFY(create.waitForFinished(60000));
+        QVERIFY2(create.exitCode() == 0, create.readAllStandardError().constData());
+    }
+    TmainForm *f = makeForm(230, 25, QStringLiteral("md1 md10 md11"));
+    TRzToolbar *bar = f->form()->mnToolBar;
+    QCOMPARE(bar->background().isNull(), !sample);
+    QCOMPARE(bar->controlCount(), 2);
+    for (QAbstractButton *button : bar->buttons()) {
+        const QString caption = button->text();
+        const double ratio = TextContrast::measure(
+            button, [button] { button->setText(QString()); }, [button, caption] { button->setText(caption); });
+        qInfo("%s contrast %.2f:1 at scale %g", qPrintable(caption), ratio, bar->devicePixelRatioF());
+        QVERIFY2(ratio >= 4.5, qPrintable(QString("%1: %2:1 at scale %3")
+                                              .arg(caption)
+                                              .arg(ratio, 0, 'f', 2)
+                                              .arg(bar->devicePixelRatioF())));
     }
 }
 
