@@ -1,5 +1,6 @@
 #include "TEmailContentForm.h"
 
+#include "LongBodyPresenter.h"
 #include "mime/DecodeEmail.h"
 #include "app/ErrorGuard.h"
 #include "widgets/FileDialogFilter.h"
@@ -66,6 +67,16 @@ TEmailContentForm::TEmailContentForm(QWidget *parent)
     m_ui->RzSplitter1->setHandleWidth(7);
     m_ui->RzSplitter1->setPosition(682);
     connect(m_ui->Button1, &QPushButton::clicked, this, &TEmailContentForm::Button1Click);
+    m_longBody = new LongBodyPresenter(
+        m_ui->Memo1, m_ui->bottomBottomLayout, 0,
+        [this] {
+            SaveRequest request;
+            request.fileName = tr("message") + QStringLiteral(".txt");
+            request.defaultExt = QStringLiteral(".txt");
+            request.filter = tr("Text files") + QStringLiteral("|*.txt");
+            return saveDialogHook() ? saveDialogHook()(this, request) : runSaveDialog(this, request);
+        },
+        this);
 
     // The module has no main window of its own: centre on the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -89,7 +100,7 @@ QList<QLabel *> TEmailContentForm::valueLabels() const
 void TEmailContentForm::Prepare()
 {
     setWindowTitle(QStringLiteral("阅读邮件"));
-    m_ui->Memo1->clear();
+    m_longBody->clear();
     m_ui->HtmlBody->clear();
     m_ui->pnlBody->setCurrentWidget(m_ui->Memo1);
     m_ui->lvMessageParts->clear();
@@ -139,9 +150,9 @@ void TEmailContentForm::FillBody()
         }
     }
     if (text) {
-        m_ui->Memo1->setPlainText(text->lines().join(QLatin1Char('\n')));
+        m_longBody->show(*text);
     } else if (html) {
-        m_ui->HtmlBody->setHtml(html->lines().join(QLatin1Char('\n')));
+        m_ui->HtmlBody->setHtml(html->text());
         m_ui->pnlBody->setCurrentWidget(m_ui->HtmlBody);
     }
     if (m_ui->lvMessageParts->topLevelItemCount() == 0)

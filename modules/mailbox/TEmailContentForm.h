@@ -14,6 +14,8 @@ class TEmailContentForm;
 
 namespace zaskar {
 
+class LongBodyPresenter;
+
 // The reader window of one retrieved message: its header fields, its body
 // and the list of its attachments, which the user can save. The mailbox
 // creates one per retrieval, fills it (Prepare, retrieve into Msg(),
@@ -60,6 +62,7 @@ private:
 
     Ui::TEmailContentForm *m_ui;
     MailMessage m_msg;
+    LongBodyPresenter *m_longBody;
 };
 
 } // namespace zaskar

@@ -125,6 +125,36 @@ void repairBoundary(KMime::Content *content, const QByteArray &head, const MimeP
     content->parse();
 }
 
+// CRLF to LF where the bytes lie: a large message is not held twice.
+void crlfToLfInPlace(QByteArray &bytes)
+{
+    int from = bytes.indexOf("\r\n");
+    if (from < 0)
+        return;
+    char *d = bytes.data();
+    const int size = bytes.size();
+    int to = from;
+    for (; from < size; ++from) {
+        if (d[from] == '\r' && from + 1 < size && d[from + 1] == '\n')
+            continue;
+        d[to++] = d[from];
+    }
+    bytes.truncate(to);
+}
+
+// The head with the blank line after it (what KMime needs to split them)
+// and whether a body follows; no copy of the body.
+QByteArray headPart(const QByteArray &content, bool *hasBody)
+{
+    if (content.startsWith('\n')) {
+        *hasBody = content.size() > 1;
+        return content.left(1);
+    }
+    const int blank = content.indexOf("\n\n");
+    *hasBody = blank >= 0 && blank + 2 < content.size();
+    return blank < 0 ? content : content.left(blank + 2);
+}
+
 } // namespace
 
 MailMessage::MailMessage()
@@ -139,17 +169,19 @@ void MailMessage::clear()
     m_message.reset(new KMime::Message);
 }
 
-void MailMessage::parse(const QByteArray &raw)
+void MailMessage::parse(QByteArray raw)
 {
     clear();
-    const QByteArray content = KMime::CRLFtoLF(raw);
-    QByteArray body;
-    KMime::HeaderParsing::extractHeaderAndBody(content, m_head, body);
+    crlfToLfInPlace(raw);
+    bool hasBody = false;
+    QByteArray noBody;
+    KMime::HeaderParsing::extractHeaderAndBody(headPart(raw, &hasBody), m_head, noBody);
     // Headers alone (a check's TOP) need no parse of the whole message,
     // which costs more than the exchange with the server.
-    if (body.isEmpty())
+    if (!hasBody)
         return;
-    m_message->setContent(content);
+    m_message->setContent(raw);
+    raw = QByteArray(); // the message holds its own copy; this one goes before the parse
     m_message->parse();
     collectParts(m_message.data(), false);
 }

@@ -59,6 +59,12 @@ QByteArray MailPart::decodedContent() const
 
 QStringList MailPart::lines() const
 {
+    const QString all = text();
+    return all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
+}
+
+QString MailPart::text() const
+{
     const QByteArray bytes = m_content->decodedContent();
     QTextCodec *codec = m_charset.isEmpty() ? nullptr : QTextCodec::codecForName(m_charset);
     // "us-ascii" stated over 8-bit bytes is a sender's mistake, not a reason for question marks.
@@ -69,7 +75,7 @@ QStringList MailPart::lines() const
     // Line breaks at the end are no lines of the text.
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    return text;
 }
 
 void MailPart::saveTo(const QString &path) const

@@ -30,6 +30,8 @@ public:
     // In the stated charset when Qt knows it; without one, or in an unknown
     // one, UTF-8 when the bytes are valid UTF-8, else GB18030.
     QStringList lines() const;
+    // The same text whole, lines joined by '\n': no list of a large body.
+    QString text() const;
     // Byte for byte what was sent once the transfer encoding is undone; an
     // enclosed message as it was sent.
     QByteArray decodedContent() const;
