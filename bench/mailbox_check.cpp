@@ -293,6 +293,7 @@ void retrieveAndShow(const QString &job, const QByteArray &message, double aimSe
     auto *list = form.findChild<QTreeWidget *>(QStringLiteral("lvHeaders"));
     list->setCurrentItem(list->topLevelItem(0));
     double shownAfter = 0;
+    double cpu = 0;
     double longest = 0;
     int attachments = 0;
     long peakKb = 0;
@@ -302,6 +303,7 @@ void retrieveAndShow(const QString &job, const QByteArray &message, double aimSe
         reader.show();
         QApplication::processEvents();
         shownAfter = timer.nsecsElapsed() / 1e9;
+        cpu = processCpuSeconds() - cpu;
         longest = meter.stop();
         peakKb = peakRssKb();
         attachments = reader.findChild<QTreeWidget *>(QStringLiteral("lvMessageParts"))->topLevelItemCount();
@@ -310,14 +312,15 @@ void retrieveAndShow(const QString &job, const QByteArray &message, double aimSe
     resetPeakRss();
     const long before = peakRssKb();
     meter.start();
+    cpu = processCpuSeconds();
     timer.start();
     form.RetrieveExecute();
     TDllForm1::setReaderHook({});
     const double mb = message.size() / 1048576.0;
     const double growth = (peakKb - before) / 1024.0;
-    std::printf("%s (%.1f MB): shown after %.2f s, %d attachments listed, window blocked at most %.3f s, "
-                "peak memory +%.0f MB (%.2f x the message)\n",
-                qPrintable(job), mb, shownAfter, attachments, longest, growth, growth / mb);
+    std::printf("%s (%.1f MB): shown after %.2f s (CPU time of the process %.2f s), %d attachments listed, window "
+                "blocked at most %.3f s, peak memory +%.0f MB (%.2f x the message)\n",
+                qPrintable(job), mb, shownAfter, cpu, attachments, longest, growth, growth / mb);
     QString aim = QStringLiteral("under %1 s").arg(aimSeconds);
     bool met = shownAfter < aimSeconds;
     QString figure = QStringLiteral("%1 s").arg(shownAfter, 0, 'f', 2);
@@ -344,28 +347,28 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void reportCheck(const std::vector<double> &ours, const std::vector<double> &theirs, const std::vector<double> &ratios,
+                 const CheckRun &first)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int messages = argc > 1 ? atoi(argv[1]) : 5000;
-    // The 200 MB message costs a minute and some 700 MB: only when asked for.
-    const bool huge = qEnvironmentVariableIntValue("TREMLIN_BENCH_HUGE") > 0;
-    constexpr int Runs = 5;
+    const Spread o = spreadOf(ours), p = spreadOf(theirs), q = spreadOf(ratios);
+    std::printf("  mailbox check : %d rows, median %.2f s (%.2f-%.2f)\n", first.rows, o.median, o.low, o.high);
+    std::printf("  poplib loop   : median %.2f s (%.2f-%.2f)\n", p.median, p.low, p.high);
+    std::printf("  ratio         : median %.2f (%.2f-%.2f; aim: at most 0.7)\n", q.median, q.low, q.high);
+    std::printf("  peak memory growth during the first check: %ld KB\n", first.peakGrowthKb);
+    std::printf("RESULT mail check, %d messages|median %.2f x the poplib loop (%.2f-%.2f; %.2f s / %.2f s)|at most "
+                "0.7 x|%s\n",
+                first.rows, q.median, q.low, q.high, o.median, p.median, q.median <= 0.7 ? "yes" : "no");
+}
 
-    QTemporaryDir dir;
-    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther);
+void checkAgainstPoplib(const QTemporaryDir &dir, int messages)
+{
+    constexpr int Runs = 5;
     const QString server = dir.filePath(QStringLiteral("server"));
     std::printf("mailbox check of %d messages on the local POP3 server, %d interleaved runs\n", messages, Runs);
     const QByteArray port = run(QStringLiteral("bash"),
                                 {Script, "start", server, "--generate", QString::number(messages)});
     writeMailIni(dir.path(), port);
-    MailSettings::setDirectory(dir.path());
     const QString loopFile = writeFile(dir.filePath(QStringLiteral("loop.py")), PoplibLoop);
-    const QString pyParse = writeFile(dir.filePath(QStringLiteral("parse.py")), PythonParse);
 
     // The server indexes the maildir on first use: not part of either figure.
     runPoplib(loopFile, port);
@@ -389,15 +392,11 @@ int main(int argc, char **argv)
                     r + 1, check.seconds, check.cpuSeconds, check.longestBlock, py, check.seconds / py);
     }
     run(QStringLiteral("bash"), {Script, "stop", server});
-    const Spread o = spreadOf(ours), p = spreadOf(theirs), q = spreadOf(ratios);
-    std::printf("  mailbox check : %d rows, median %.2f s (%.2f-%.2f)\n", first.rows, o.median, o.low, o.high);
-    std::printf("  poplib loop   : median %.2f s (%.2f-%.2f)\n", p.median, p.low, p.high);
-    std::printf("  ratio         : median %.2f (%.2f-%.2f; aim: at most 0.7)\n", q.median, q.low, q.high);
-    std::printf("  peak memory growth during the first check: %ld KB\n", first.peakGrowthKb);
-    std::printf("RESULT mail check, %d messages|median %.2f x the poplib loop (%.2f-%.2f; %.2f s / %.2f s)|at most "
-                "0.7 x|%s\n",
-                first.rows, q.median, q.low, q.high, o.median, p.median, q.median <= 0.7 ? "yes" : "no");
+    reportCheck(ours, theirs, ratios, first);
+}
 
+void largeMessages(const QTemporaryDir &dir, const QString &pyParse, bool huge)
+{
     // Retrieval and display of large messages, each alone on a server.
     struct Case
     {
@@ -421,14 +420,17 @@ int main(int argc, char **argv)
         retrieveAndShow(cases[i].job, bytes, cases[i].aimSeconds, cases[i].againstPython ? pyParse : QString(), eml);
         run(QStringLiteral("bash"), {Script, "stop", serverDir});
     }
+}
 
+void claimingServer(const QTemporaryDir &dir)
+{
     // A server claiming ten million messages and refusing LIST: the check
     // lists the newest MaxListed and no more.
     QProcess claiming;
     claiming.start(QStringLiteral("/usr/bin/python3"),
                    {writeFile(dir.filePath(QStringLiteral("claim.py")), ClaimingServer), QStringLiteral("10000000")});
     if (!claiming.waitForReadyRead(10000))
-        return 1;
+        std::exit(1);
     writeMailIni(dir.path(), claiming.readLine().trimmed());
     const CheckRun claim = runCheck();
     claiming.waitForFinished(10000);
@@ -441,5 +443,31 @@ int main(int argc, char **argv)
                 claim.rows <= MailSettings::DefaultMaxListed ? "yes" : "no");
     std::printf("RESULT window blocked, check of 10,000,000 claimed messages|%.3f s|at most 0.25 s|%s\n",
                 claim.longestBlock, claim.longestBlock <= 0.25 ? "yes" : "no");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int messages = argc > 1 ? atoi(argv[1]) : 5000;
+    // The 200 MB message costs a minute and some 700 MB: only when asked for.
+    const bool huge = qEnvironmentVariableIntValue("TREMLIN_BENCH_HUGE") > 0;
+    // One part alone (check, large or claim), for a profiler; all by default.
+    const QByteArray only = qgetenv("TREMLIN_BENCH_ONLY");
+    auto runs = [&](const char *part) { return only.isEmpty() || only == part; };
+
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther);
+    MailSettings::setDirectory(dir.path());
+    const QString pyParse = writeFile(dir.filePath(QStringLiteral("parse.py")), PythonParse);
+    if (runs("check"))
+        checkAgainstPoplib(dir, messages);
+    if (runs("large"))
+        largeMessages(dir, pyParse, huge);
+    if (runs("claim"))
+        claimingServer(dir);
     return 0;
 }

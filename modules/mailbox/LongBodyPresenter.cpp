@@ -11,12 +11,25 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextCodec>
 #include <QTextCursor>
 
 namespace zaskar {
 
-constexpr int LongBodyPresenter::FirstPartChars;
-constexpr int LongBodyPresenter::PieceChars;
+constexpr int LongBodyPresenter::FirstPartBytes;
+constexpr int LongBodyPresenter::PieceBytes;
+
+namespace {
+
+// A line break byte may stand for itself in the codec: the pieces are cut
+// after one. Wide encodings (UTF-16, UTF-32) are converted whole.
+bool asciiCompatible(const QTextCodec *codec)
+{
+    const int mib = codec->mibEnum();
+    return !(mib >= 1013 && mib <= 1019) && mib != 1000 && mib != 1001;
+}
+
+} // namespace
 
 LongBodyPresenter::LongBodyPresenter(QPlainTextEdit *view, QBoxLayout *layout, int index, AskPath askPath,
                                      QObject *parent)
@@ -45,37 +58,56 @@ LongBodyPresenter::LongBodyPresenter(QPlainTextEdit *view, QBoxLayout *layout, i
     connect(&m_pieces, &QTimer::timeout, this, &LongBodyPresenter::addPiece);
 }
 
+LongBodyPresenter::~LongBodyPresenter() = default;
+
 void LongBodyPresenter::show(const MailPart &part)
 {
-    QString text;
-    WorkerWait::run([&] { text = part.text(); });
-    show(text);
-}
-
-void LongBodyPresenter::show(const QString &text)
-{
     m_pieces.stop();
-    m_text = text;
-    m_shown = pieceEnd(0, FirstPartChars);
-    m_view->setPlainText(m_shown == m_text.size() ? m_text : m_text.left(m_shown));
+    QByteArray bytes;
+    QTextCodec *codec = nullptr;
+    WorkerWait::run([&] {
+        bytes = part.decodedContent();
+        codec = part.textCodec(bytes);
+        if (!asciiCompatible(codec)) {
+            bytes = part.text().toUtf8();
+            codec = QTextCodec::codecForName("UTF-8");
+        }
+    });
+    m_bytes = std::move(bytes);
+    m_codec = codec;
+    m_end = m_bytes.size();
+    // Line breaks at the end are no lines of the text.
+    while (m_end > 0 && (m_bytes.at(m_end - 1) == '\n' || m_bytes.at(m_end - 1) == '\r'))
+        --m_end;
+    m_decoder.reset(m_codec->makeDecoder());
+    m_shown = pieceEnd(0, FirstPartBytes);
+    m_view->setPlainText(decode(*m_decoder, 0, m_shown));
     updateBar();
 }
 
 void LongBodyPresenter::clear()
 {
     m_pieces.stop();
-    m_text.clear();
-    m_shown = 0;
+    m_bytes.clear();
+    m_decoder.reset();
+    m_end = m_shown = 0;
     m_view->clear();
     m_bar->hide();
 }
 
-int LongBodyPresenter::pieceEnd(int from, int chars) const
+int LongBodyPresenter::pieceEnd(int from, int bytes) const
 {
-    if (m_text.size() - from <= chars)
-        return m_text.size();
-    const int lineBreak = m_text.lastIndexOf(QLatin1Char('\n'), from + chars - 1);
-    return lineBreak > from ? lineBreak + 1 : from + chars;
+    if (m_end - from <= bytes)
+        return m_end;
+    const int lineBreak = m_bytes.lastIndexOf('\n', from + bytes - 1);
+    return lineBreak >= from ? lineBreak + 1 : from + bytes;
+}
+
+QString LongBodyPresenter::decode(QTextDecoder &decoder, int from, int end) const
+{
+    QString text = decoder.toUnicode(m_bytes.constData() + from, end - from);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
 }
 
 void LongBodyPresenter::showWhole()
@@ -87,10 +119,10 @@ void LongBodyPresenter::showWhole()
 
 void LongBodyPresenter::addPiece()
 {
-    const int end = pieceEnd(m_shown, PieceChars);
+    const int end = pieceEnd(m_shown, PieceBytes);
     QTextCursor cursor(m_view->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(m_text.mid(m_shown, end - m_shown));
+    cursor.insertText(decode(*m_decoder, m_shown, end));
     m_shown = end;
     if (complete())
         m_pieces.stop();
@@ -99,11 +131,11 @@ void LongBodyPresenter::addPiece()
 
 void LongBodyPresenter::updateBar()
 {
-    if (m_text.size() <= FirstPartChars) {
+    if (m_end <= FirstPartBytes) {
         m_bar->hide();
         return;
     }
-    const double megabytes = m_text.size() / 1048576.0;
+    const double megabytes = m_end / 1048576.0;
     if (complete())
         m_label->setText(tr("The whole text (%1 MB) is shown.").arg(megabytes, 0, 'f', 1));
     else if (m_pieces.isActive())
@@ -120,13 +152,21 @@ void LongBodyPresenter::updateBar()
 
 void LongBodyPresenter::saveAsText()
 {
-    const QString path = m_askPath ? m_askPath() : QString();
+    const QString path = m_codec && m_askPath ? m_askPath() : QString();
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    const QByteArray bytes = m_text.toUtf8();
+    bool written = file.open(QIODevice::WriteOnly);
+    // A piece at a time: the whole text is never held as characters.
+    std::unique_ptr<QTextDecoder> decoder(m_codec->makeDecoder());
+    for (int from = 0; written && from < m_end;) {
+        const int end = pieceEnd(from, PieceBytes);
+        const QByteArray utf8 = decode(*decoder, from, end).toUtf8();
+        written = file.write(utf8) == utf8.size();
+        from = end;
+    }
     // Every step is checked: a full disk must not leave a short file behind.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!written || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw Exception(ErrorText::withCause(tr("The text could not be saved to %1.").arg(path), reason));

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTextCodec;
+class QTextDecoder;
 class QWidget;
 class MailPart;
 
@@ -19,25 +23,27 @@ namespace zaskar {
 // only up to its first megabyte at once, since a view given a whole large
 // text blocks the window for seconds; a bar above says so and offers the
 // whole text (added a piece per turn of the event loop, so the window keeps
-// answering) and saving it as a text file. Decoding runs off the UI thread.
+// answering) and saving it as a text file. The body is kept as decoded
+// bytes and turned into characters a piece at a time, so a long text is
+// never held a second time at twice its size; decoding runs off the UI
+// thread.
 class LongBodyPresenter : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int FirstPartChars = 1 << 20;
-    static constexpr int PieceChars = 1 << 20;
+    static constexpr int FirstPartBytes = 1 << 20;
+    static constexpr int PieceBytes = 1 << 20;
     // The file to save into, empty when the user cancels.
     using AskPath = std::function<QString()>;
 
     // The bar goes into layout at index, hidden until a long text comes.
     LongBodyPresenter(QPlainTextEdit *view, QBoxLayout *layout, int index, AskPath askPath, QObject *parent);
+    ~LongBodyPresenter() override;
 
     void show(const MailPart &part);
-    void show(const QString &text);
     void clear();
     // True once the whole text is in the view.
-    bool complete() const { return m_shown >= m_text.size(); }
-    QWidget *bar() const { return m_bar; }
+    bool complete() const { return m_shown >= m_end; }
 
 public slots:
     void showWhole();
@@ -45,8 +51,10 @@ public slots:
 
 private:
     void addPiece();
-    // End of the piece from `from` of at most `chars`, after a line break when there is one.
-    int pieceEnd(int from, int chars) const;
+    // End of the piece from `from` of at most `bytes`, after a line break when there is one.
+    int pieceEnd(int from, int bytes) const;
+    // The characters of [from, end), continuing `decoder`'s state.
+    QString decode(QTextDecoder &decoder, int from, int end) const;
     void updateBar();
 
     QPlainTextEdit *m_view;
@@ -54,7 +62,10 @@ private:
     QLabel *m_label;
     QPushButton *m_whole;
     AskPath m_askPath;
-    QString m_text;
+    QByteArray m_bytes; // decoded content
+    QTextCodec *m_codec = nullptr;
+    std::unique_ptr<QTextDecoder> m_decoder; // state of the view's pieces
+    int m_end = 0;                           // without the line breaks at the end
     int m_shown = 0;
     QTimer m_pieces;
 };

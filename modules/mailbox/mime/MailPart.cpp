@@ -63,13 +63,28 @@ QStringList MailPart::lines() const
     return all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
 }
 
+QTextCodec *MailPart::statedCodec(const QByteArray &decoded) const
+{
+    QTextCodec *codec = m_charset.isEmpty() ? nullptr : QTextCodec::codecForName(m_charset);
+    // "us-ascii" stated over 8-bit bytes is a sender's mistake, not a reason for question marks.
+    if (codec && codec->mibEnum() == 3 && !isAscii(decoded))
+        codec = nullptr;
+    return codec;
+}
+
+QTextCodec *MailPart::textCodec(const QByteArray &decoded) const
+{
+    if (QTextCodec *codec = statedCodec(decoded))
+        return codec;
+    static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
+    static QTextCodec *const gb = QTextCodec::codecForName("GB18030");
+    return TextCodec::isValidUtf8(decoded) ? utf8 : gb;
+}
+
 QString MailPart::text() const
 {
     const QByteArray bytes = m_content->decodedContent();
-    QTextCodec *codec = m_charset.isEmpty() ? nullptr : QTextCodec::codecForName(m_charset);
-    // "us-ascii" stated over 8-bit bytes is a sender's mistake, not a reason for question marks.
-    if (codec && codec->mibEnum() == 3 && !isAscii(bytes))
-        codec = nullptr;
+    QTextCodec *codec = statedCodec(bytes);
     QString text = codec ? codec->toUnicode(bytes) : TextCodec::toDisplay(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // Line breaks at the end are no lines of the text.

@@ -4,6 +4,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+class QTextCodec;
+
 namespace KMime {
 class Content;
 class Message;
@@ -32,6 +34,9 @@ public:
     QStringList lines() const;
     // The same text whole, lines joined by '\n': no list of a large body.
     QString text() const;
+    // What text() reads the decoded content with, for a reader that
+    // converts a large body a piece at a time.
+    QTextCodec *textCodec(const QByteArray &decoded) const;
     // Byte for byte what was sent once the transfer encoding is undone; an
     // enclosed message as it was sent.
     QByteArray decodedContent() const;
@@ -42,6 +47,9 @@ public:
     void saveTo(const QString &path) const;
 
 private:
+    // The charset stated in the part's head when Qt knows it and it fits the bytes.
+    QTextCodec *statedCodec(const QByteArray &decoded) const;
+
     QSharedPointer<KMime::Message> m_message; // keeps m_content alive
     KMime::Content *m_content;
     Kind m_kind = Kind::Text;
