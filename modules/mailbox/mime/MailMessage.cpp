@@ -5,6 +5,7 @@
 
 #include <KMime/HeaderParsing>
 #include <KMime/Message>
+#include <cctype>
 #include <dlfcn.h>
 
 namespace {
@@ -155,6 +156,20 @@ QByteArray headPart(const QByteArray &content, bool *hasBody)
     return blank < 0 ? content : content.left(blank + 2);
 }
 
+// A line beginning a uuencoded ("begin 644 name") or yEnc ("=ybegin") file.
+bool hasEmbeddedFile(const QByteArray &body)
+{
+    for (int at = body.indexOf("begin "); at >= 0; at = body.indexOf("begin ", at + 6)) {
+        const bool lineStart = at == 0 || body.at(at - 1) == '\n';
+        const bool yenc = at >= 2 && body.at(at - 2) == '=' && body.at(at - 1) == 'y';
+        if (yenc
+            || (lineStart && at + 9 <= body.size() && isdigit(uchar(body.at(at + 6))) && isdigit(uchar(body.at(at + 7)))
+                && isdigit(uchar(body.at(at + 8)))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 MailMessage::MailMessage()
@@ -180,9 +195,24 @@ void MailMessage::parse(QByteArray raw)
     // which costs more than the exchange with the server.
     if (!hasBody)
         return;
-    m_message->setContent(raw);
-    raw = QByteArray(); // the message holds its own copy; this one goes before the parse
-    m_message->parse();
+    const QByteArray type = MimeParameters::parse(KMime::extractHeader(m_head, "Content-Type")).value();
+    const int headSize = raw.startsWith('\n') ? 0 : raw.indexOf("\n\n") + 1;
+    // A text body is searched by KMime for uuencoded and yEnc files in a
+    // 16-bit copy of the whole body; without such a file it stays one part,
+    // so only the head is parsed and the body handed over as it lies. A body
+    // beginning with an empty line takes the usual way (KMime's split).
+    if (headSize > 0 && (type.isEmpty() || type.startsWith("text/")) && raw.at(headSize + 1) != '\n'
+        && !hasEmbeddedFile(raw)) {
+        m_message->setContent(raw.left(headSize));
+        m_message->parse();
+        raw.remove(0, headSize + 1);
+        m_message->setBody(raw);
+    } else {
+        m_message->setContent(raw);
+        raw = QByteArray(); // the message holds its own copy; this one goes before the parse
+        m_message->parse();
+    }
+    raw = QByteArray();
     collectParts(m_message.data(), false);
 }
 
