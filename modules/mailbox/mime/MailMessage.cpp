@@ -197,22 +197,29 @@ void MailMessage::parse(QByteArray raw)
         return;
     const QByteArray type = MimeParameters::parse(KMime::extractHeader(m_head, "Content-Type")).value();
     const int headSize = raw.startsWith('\n') ? 0 : raw.indexOf("\n\n") + 1;
-    // A text body is searched by KMime for uuencoded and yEnc files in a
-    // 16-bit copy of the whole body; without such a file it stays one part,
-    // so only the head is parsed and the body handed over as it lies. A body
-    // beginning with an empty line takes the usual way (KMime's split).
-    if (headSize > 0 && (type.isEmpty() || type.startsWith("text/")) && raw.at(headSize + 1) != '\n'
-        && !hasEmbeddedFile(raw)) {
-        m_message->setContent(raw.left(headSize));
-        m_message->parse();
+    if (headSize > 0 && raw.at(headSize + 1) != '\n') {
+        // Split where the bytes lie: the body is handed over, not copied.
+        // KMime searches a text body for uuencoded and yEnc files through a
+        // 16-bit copy of the whole body; without such a file a text stays
+        // one part, so then the head alone is parsed.
+        const bool parseBody = !(type.isEmpty() || type.startsWith("text/")) || hasEmbeddedFile(raw);
+        m_message->setHead(raw.left(headSize));
         raw.remove(0, headSize + 1);
-        m_message->setBody(raw);
+        if (parseBody) {
+            m_message->setBody(raw);
+            raw = QByteArray();
+            m_message->parse();
+        } else {
+            m_message->parse();
+            m_message->setBody(raw);
+        }
     } else {
+        // A body beginning with an empty line: KMime's own split (see kmimeAddsLineFeed).
         m_message->setContent(raw);
         raw = QByteArray(); // the message holds its own copy; this one goes before the parse
         m_message->parse();
     }
-    raw = QByteArray();
+    raw = QByteArray(); // the message's body alone holds the bytes now
     collectParts(m_message.data(), false);
 }
 
