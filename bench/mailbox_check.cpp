@@ -456,7 +456,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int messages = argc > 1 ? atoi(argv[1]) : 5000;
+    bool given = false;
+    const int asked = argc > 1 ? QByteArray(argv[1]).toInt(&given) : 0;
+    const int messages = given && asked > 0 ? asked : 5000;
     // The 200 MB message costs a minute and some 700 MB: only when asked for.
     const bool huge = qEnvironmentVariableIntValue("TREMLIN_BENCH_HUGE") > 0;
     // One part alone (check, large or claim), for a profiler; all by default.

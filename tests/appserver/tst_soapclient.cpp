@@ -232,7 +232,7 @@ private slots:
     void replyOverTheLimitIsRefused()
     {
         RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
-        remote.conn.setMaxReplySize(16 * 1024);
+        remote.conn.setMaxReplySize(qint64(16) * 1024);
         const QString message = failureOf([&] { remote.cds.open(); });
         QVERIFY2(message.contains("larger than the limit") && message.contains("MaxReplyMB"), qPrintable(message));
         QVERIFY(!remote.cds.isActive());

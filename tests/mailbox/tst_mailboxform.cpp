@@ -108,7 +108,7 @@ private:
     void writeSettings(const QByteArray &text);
     void createForm(quint16 port, const QByteArray &extra = QByteArray());
     // Runs `act` once the status panel shows `text` (polled while the form waits).
-    void whenStatus(const QString &text, std::function<void()> act);
+    void whenStatus(const QString &text, const std::function<void()> &act);
     void check(FakePop3Server &server);
     QTreeWidget *list() const { return m_form->findChild<QTreeWidget *>("lvHeaders"); }
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(name); }
@@ -454,7 +454,7 @@ void TestMailboxForm::noSelectionDoesNotConnect()
     QVERIFY(m_readerSubjects.isEmpty());
 }
 
-void TestMailboxForm::whenStatus(const QString &text, std::function<void()> act)
+void TestMailboxForm::whenStatus(const QString &text, const std::function<void()> &act)
 {
     auto *poll = new QTimer(m_form.get());
     QObject::connect(poll, &QTimer::timeout, poll, [this, poll, text, act] {
