@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTcpServer>
 #include <QSet>
 #include <QTimer>
@@ -306,6 +307,27 @@ private slots:
         QVERIFY2(timer.elapsed() < 1500 + 3000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY2(message.contains(QString("at %1 did not finish answering %2 within 1.5 s").arg(address, call))
                      && message.contains("\"Timeout\""),
+                 qPrintable(message));
+    }
+
+    // Esc while an ITremlinSvr call waits gives it up at once, naming the call.
+    void escapeGivesUpAnInvokerCall()
+    {
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(2000, ' ')));
+        fake.setTrickle(100);
+        QVERIFY(fake.startListening() > 0);
+        THTTPRIO rio;
+        rio.setURL(fake.baseUrl() + "/soap");
+        rio.setDeadline(60000);
+        QObject receiver;
+        QTimer::singleShot(300, &receiver, [&receiver] {
+            QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = failureOf([&] { rio.DeleteFile("a.txt"); });
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(message == QString("DeleteFile at %1/soap was given up (Esc).").arg(fake.baseUrl()),
                  qPrintable(message));
     }
 

@@ -192,10 +192,17 @@ void TestEmailContentForm::longBodyShownInPieces()
     QVERIFY(bar && bar->isVisible());
 
     const QString path = m_dir.filePath("body.txt");
-    m_answers << path;
+    const QString nowhere = m_dir.filePath("no-such-folder/body.txt");
+    m_answers << path << nowhere;
     QTest::mouseClick(m_form->findChild<QPushButton *>("SaveAsText"), Qt::LeftButton);
     QCOMPARE(m_requests.size(), 1);
     QCOMPARE(readFile(path), expected.toUtf8());
+    // A file that cannot be written is an error with its cause, and nothing is left behind.
+    QTest::mouseClick(m_form->findChild<QPushButton *>("SaveAsText"), Qt::LeftButton);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains("could not be saved to " + nowhere), qPrintable(m_errors.first()));
+    QVERIFY(!QFile::exists(nowhere));
+    m_errors.clear();
 
     QTest::mouseClick(m_form->findChild<QPushButton *>("ShowWholeText"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(memo->toPlainText().size(), expected.size(), 20000);
