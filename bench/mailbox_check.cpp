@@ -183,9 +183,12 @@ print(time.perf_counter() - start)
 
 // The same exchange as a check: STAT, LIST, then TOP n 0 and LIST n from the newest.
 const char *PoplibLoop = R"(
-import poplib, sys, time
+import poplib, ssl, sys, time
 start = time.perf_counter()
-p = poplib.POP3('127.0.0.1', int(sys.argv[1]))
+if len(sys.argv) > 2:
+    p = poplib.POP3_SSL('127.0.0.1', int(sys.argv[1]), context=ssl.create_default_context(cafile=sys.argv[2]))
+else:
+    p = poplib.POP3('127.0.0.1', int(sys.argv[1]))
 p.user('demo'); p.pass_('demo')
 count = p.stat()[0]
 p.list()
@@ -246,10 +249,13 @@ QByteArray textMessage(int megabytes)
     return m;
 }
 
-double runPoplib(const QString &loopFile, const QByteArray &port)
+// cert: POP3S with that certificate trusted; empty: plain POP3.
+double runPoplib(const QString &loopFile, const QByteArray &port, const QString &cert)
 {
-    const QList<QByteArray> py =
-        run(QStringLiteral("/usr/bin/python3"), {loopFile, QString::fromLatin1(port)}).split(' ');
+    QStringList args{loopFile, QString::fromLatin1(port)};
+    if (!cert.isEmpty())
+        args << cert;
+    const QList<QByteArray> py = run(QStringLiteral("/usr/bin/python3"), args).split(' ');
     return py.value(1).toDouble();
 }
 
@@ -352,30 +358,37 @@ QString writeFile(const QString &path, const QByteArray &bytes)
 }
 
 void reportCheck(const std::vector<double> &ours, const std::vector<double> &theirs, const std::vector<double> &ratios,
-                 const CheckRun &first)
+                 const CheckRun &first, const char *over, double aim)
 {
     const Spread o = spreadOf(ours), p = spreadOf(theirs), q = spreadOf(ratios);
     std::printf("  mailbox check : %d rows, median %.2f s (%.2f-%.2f)\n", first.rows, o.median, o.low, o.high);
     std::printf("  poplib loop   : median %.2f s (%.2f-%.2f)\n", p.median, p.low, p.high);
-    std::printf("  ratio         : median %.2f (%.2f-%.2f; aim: at most 0.7)\n", q.median, q.low, q.high);
+    std::printf("  ratio         : median %.2f (%.2f-%.2f; aim: at most %.1f)\n", q.median, q.low, q.high, aim);
     std::printf("  peak memory growth during the first check: %ld KB\n", first.peakGrowthKb);
-    std::printf("RESULT mail check, %d messages|median %.2f x the poplib loop (%.2f-%.2f; %.2f s / %.2f s)|at most "
-                "0.7 x|%s\n",
-                first.rows, q.median, q.low, q.high, o.median, p.median, q.median <= 0.7 ? "yes" : "no");
+    std::printf("RESULT mail check %s, %d messages|median %.2f x the poplib loop (%.2f-%.2f; %.2f s / %.2f s)|at most "
+                "%.1f x|%s\n",
+                over, first.rows, q.median, q.low, q.high, o.median, p.median, aim, q.median <= aim ? "yes" : "no");
 }
 
-void checkAgainstPoplib(const QTemporaryDir &dir, int messages)
+// The check against the poplib loop, plain or over TLS (POP3S).
+void checkAgainstPoplib(const QTemporaryDir &dir, int messages, bool tls)
 {
     constexpr int Runs = 5;
-    const QString server = dir.filePath(QStringLiteral("server"));
-    std::printf("mailbox check of %d messages on the local POP3 server, %d interleaved runs\n", messages, Runs);
-    const QByteArray port = run(QStringLiteral("bash"),
-                                {Script, "start", server, "--generate", QString::number(messages)});
-    writeMailIni(dir.path(), port);
+    const QString server = dir.filePath(tls ? QStringLiteral("server-tls") : QStringLiteral("server"));
+    std::printf("mailbox check of %d messages on the local POP3 server%s, %d interleaved runs\n", messages,
+                tls ? " over TLS" : "", Runs);
+    QStringList args{Script, "start", server, "--generate", QString::number(messages)};
+    if (tls)
+        args << "--tls";
+    // Plain: PORT. TLS: PORT POP3S-PORT CERTIFICATE.
+    const QList<QByteArray> started = run(QStringLiteral("bash"), args).split(' ');
+    const QByteArray port = tls ? started.value(1) : started.value(0);
+    const QString cert = tls ? QString::fromLocal8Bit(started.value(2)) : QString();
+    writeMailIni(dir.path(), port, tls ? "Security=ssl\nCAFile=" + cert.toLocal8Bit() + "\n" : QByteArray());
     const QString loopFile = writeFile(dir.filePath(QStringLiteral("loop.py")), PoplibLoop);
 
     // The server indexes the maildir on first use: not part of either figure.
-    runPoplib(loopFile, port);
+    runPoplib(loopFile, port, cert);
 
     std::vector<double> ours, theirs, ratios;
     CheckRun first;
@@ -383,10 +396,10 @@ void checkAgainstPoplib(const QTemporaryDir &dir, int messages)
         // Who goes first alternates, so neither always meets a warmer server.
         double py = 0;
         if (r % 2)
-            py = runPoplib(loopFile, port);
+            py = runPoplib(loopFile, port, cert);
         const CheckRun check = runCheck();
         if (r % 2 == 0)
-            py = runPoplib(loopFile, port);
+            py = runPoplib(loopFile, port, cert);
         if (r == 0)
             first = check;
         ours.push_back(check.seconds);
@@ -396,7 +409,7 @@ void checkAgainstPoplib(const QTemporaryDir &dir, int messages)
                     r + 1, check.seconds, check.cpuSeconds, check.longestBlock, py, check.seconds / py);
     }
     run(QStringLiteral("bash"), {Script, "stop", server});
-    reportCheck(ours, theirs, ratios, first);
+    reportCheck(ours, theirs, ratios, first, tls ? "over TLS" : "over plain POP3", tls ? 0.5 : 0.7);
 }
 
 void largeMessages(const QTemporaryDir &dir, const QString &pyParse, bool huge)
@@ -461,7 +474,7 @@ int main(int argc, char **argv)
     const int messages = given && asked > 0 ? asked : 5000;
     // The 200 MB message costs a minute and some 700 MB: only when asked for.
     const bool huge = qEnvironmentVariableIntValue("TREMLIN_BENCH_HUGE") > 0;
-    // One part alone (check, large or claim), for a profiler; all by default.
+    // One part alone (check, tls, large or claim), for a profiler; all by default.
     const QByteArray only = qgetenv("TREMLIN_BENCH_ONLY");
     auto runs = [&](const char *part) { return only.isEmpty() || only == part; };
 
@@ -470,7 +483,9 @@ int main(int argc, char **argv)
     MailSettings::setDirectory(dir.path());
     const QString pyParse = writeFile(dir.filePath(QStringLiteral("parse.py")), PythonParse);
     if (runs("check"))
-        checkAgainstPoplib(dir, messages);
+        checkAgainstPoplib(dir, messages, false);
+    if (runs("tls"))
+        checkAgainstPoplib(dir, messages, true);
     if (runs("large"))
         largeMessages(dir, pyParse, huge);
     if (runs("claim"))
