@@ -103,6 +103,14 @@ void TDM::DataModuleCreate()
     const int maxReplyMB = ini.readInteger(server, QStringLiteral("MaxReplyMB"), 0);
     const qint64 maxReply = maxReplyMB > 0 ? qint64(maxReplyMB) << 20 : TSoapConnection::DefaultMaxReplySize;
 
+    // Seconds a whole call to the server may take; 0: no limit. A negative
+    // or unreadable value keeps the default.
+    const int timeoutS = ini.readInteger(server, QStringLiteral("Timeout"), DefaultTimeoutS);
+    const int deadlineMs = timeoutS < 0 ? DefaultTimeoutS * 1000 : int(qMin(timeoutS, MaxTimeoutS)) * 1000;
+    SoapConn->setDeadline(deadlineMs);
+    ThreadConn->setDeadline(deadlineMs);
+    mainHTTPRIO->setDeadline(deadlineMs);
+
     // The paths are appended as they stand: no separator is added or removed.
     SoapConn->close();
     SoapConn->setURL(m_url + m_fsvr);

@@ -29,6 +29,10 @@ public:
     static constexpr const char *DefaultWsdl = ServerDefaults::Wsdl;
     static constexpr int DefaultNavWidth = 230;
     static constexpr int DefaultNavFongSize = 25;
+    // "Server"/"Timeout": seconds a whole call to the server may take (0: no
+    // limit); more than a day is taken as a day, so milliseconds fit an int.
+    static constexpr int DefaultTimeoutS = 60;
+    static constexpr int MaxTimeoutS = 24 * 3600;
     static constexpr const char CatalogueProvider[] = "prvMdChientSel";
     static constexpr const char InfoStatement[] = "Select * from  client_info";
 

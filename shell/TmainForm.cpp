@@ -10,10 +10,13 @@
 #include "db/TIBDatabase.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"
+#include "ServerWaitDialog.h"
 #include "StartupTrace.h"
 #include "widgets/Skin.h"
 #include "TDM.h"
 #include "db/TIBQuery.h"
+#include "soap/ClientDataSet.h"
+#include "soap/SoapConnection.h"
 #include "widgets/TImageList.h"
 #include "TAboutModulesForm.h"
 #include "TKeyboardHook.h"
@@ -157,6 +160,15 @@ void TmainForm::BuildModuleTree()
     t.icons = icons.get();
     m_catalogue = new ModuleCatalogue(t, this);
     m_catalogue->setButtonHandler([this](TQuickButton *button) { QuickButtonClick(button); });
+    // No window is up yet: one that paints and lets the user give up.
+    TClientDataSet *ds = t.dataSet;
+    const QString waiting = tr("Waiting for the application server at %1 to send the module catalogue "
+                               "(AS_GetRecords(\"%2\")).")
+                                .arg(m_dm->SoapConn->url(), ds->providerName());
+    if (ds->prefetchPending()
+        && !ServerWaitDialog::waitFor(
+            waiting, [ds] { return !ds->prefetchPending(); }, this))
+        ds->cancelPrefetch();
     m_catalogue->BuildModuleTree(tvLeftNav(), m_user.rights());
 }
 

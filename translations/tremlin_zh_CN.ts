@@ -526,6 +526,14 @@
         <source>The POP3 server %1 did not answer within %2 s (waiting for %3). The connection was closed without QUIT; try again later or raise ReadTimeout in section [Pop3] of %4.</source>
         <translation>POP3 服务器 %1 在 %2 秒内没有应答（正在等待%3）。连接已关闭，未发送 QUIT；请稍后重试，或调大 %4 中 [Pop3] 节的 ReadTimeout</translation>
     </message>
+    <message>
+        <source>The POP3 server %1 was too slow with the reply to %2: it had not finished after %3 s and less than 1 KB a second arrived. The connection was closed without QUIT; try again later or raise ReadTimeout in Mail.ini.</source>
+        <translation type="vanished">POP3 服务器 %1 对 %2 的应答太慢：%3 秒后仍未结束，且每秒到达不足 1 KB。连接已关闭（未发送 QUIT）；请稍后再试，或调大 Mail.ini 中的 ReadTimeout。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 was too slow with the reply to %2: it had not finished after %3 s and less than 1 KB a second arrived. The connection was closed without QUIT; try again later or raise ReadTimeout in section [Pop3] of %4.</source>
+        <translation>POP3 服务器 %1 对 %2 的应答太慢：%3 秒后仍未结束，且每秒到达不足 1 KB。连接已关闭（未发送 QUIT）；请稍后再试，或调大 %4 中 [Pop3] 节的 ReadTimeout</translation>
+    </message>
 </context>
 <context>
     <name>PositionString</name>
@@ -627,6 +635,17 @@
     </message>
 </context>
 <context>
+    <name>ServerWaitDialog</name>
+    <message>
+        <source>Waiting for the application server</source>
+        <translation>正在等待应用服务器</translation>
+    </message>
+    <message>
+        <source>Press Esc or close this window to give up.</source>
+        <translation>按 Esc 或关闭此窗口可放弃等待。</translation>
+    </message>
+</context>
+<context>
     <name>SignInClient</name>
     <message>
         <source>The login plug-in was given no server connection</source>
@@ -650,6 +669,10 @@
     <message>
         <source>The application server at %1 cannot be reached. Check that it is running and that &quot;url&quot; in section &quot;Server&quot; of Config.ini names it, then try again.</source>
         <translation>无法连接应用服务器 %1。请检查它是否在运行，以及 Config.ini 中“Server”节的“url”是否指向它，然后重试</translation>
+    </message>
+    <message>
+        <source>The application server at %1 did not finish answering %2 within %3 s, so the call was given up. The server or the network is too slow; try again later, or raise &quot;Timeout&quot; in section &quot;Server&quot; of Config.ini (seconds, 0: no limit).</source>
+        <translation>位于 %1 的应用服务器未能在 %3 秒内答完 %2，已放弃此次调用。服务器或网络太慢；请稍后再试，或调大 Config.ini 中 &quot;Server&quot; 节的 &quot;Timeout&quot;（秒，0 表示不限）。</translation>
     </message>
 </context>
 <context>
@@ -683,7 +706,7 @@
     </message>
     <message>
         <source>no answer within %1 s</source>
-        <translation>%1 秒内没有应答</translation>
+        <translation type="vanished">%1 秒内没有应答</translation>
     </message>
     <message>
         <source>The application server at %1 answered with a fault (%2) without a message</source>
@@ -691,7 +714,23 @@
     </message>
     <message>
         <source>The request to the application server at %1 was cancelled.</source>
-        <translation>对应用服务器 %1 的请求已取消</translation>
+        <translation type="vanished">对应用服务器 %1 的请求已取消</translation>
+    </message>
+    <message>
+        <source>%1 to the application server at %2 was cancelled.</source>
+        <translation>发往位于 %2 的应用服务器的 %1 已取消。</translation>
+    </message>
+    <message>
+        <source>The request</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <source>the request</source>
+        <translation>请求</translation>
+    </message>
+    <message>
+        <source>no answer to %1 within %2 s</source>
+        <translation>%2 秒内 %1 没有应答</translation>
     </message>
 </context>
 <context>
@@ -902,6 +941,14 @@
     <message>
         <source>The reply to %1 carries no result</source>
         <translation>%1 的应答中没有结果</translation>
+    </message>
+    <message>
+        <source>%1 at %2 was given up (Esc).</source>
+        <translation>已放弃位于 %2 的 %1（Esc）。</translation>
+    </message>
+    <message>
+        <source>the request for its WSDL</source>
+        <translation>WSDL 请求</translation>
     </message>
 </context>
 <context>
@@ -1310,6 +1357,10 @@ SHA-256 指纹：%5</translation>
         <source>Changes on the login page have not been applied yet. Apply them now, or discard them and close?</source>
         <translation>登录页上的更改尚未应用。现在应用，还是放弃更改并关闭？</translation>
     </message>
+    <message>
+        <source>Waiting for the application server at %1 to send the module catalogue (AS_GetRecords(&quot;%2&quot;)).</source>
+        <translation>正在等待位于 %1 的应用服务器发送模块目录（AS_GetRecords(&quot;%2&quot;)）。</translation>
+    </message>
 </context>
 <context>
     <name>TremlinSoapServer</name>
@@ -1527,6 +1578,33 @@ SHA-256 指纹：%5</translation>
     </message>
 </context>
 <context>
+    <name>zaskar::LongBodyPresenter</name>
+    <message>
+        <source>Show the whole text</source>
+        <translation>显示全文</translation>
+    </message>
+    <message>
+        <source>Save as text...</source>
+        <translation>另存为文本...</translation>
+    </message>
+    <message>
+        <source>The whole text (%1 MB) is shown.</source>
+        <translation>已显示全文（%1 MB）。</translation>
+    </message>
+    <message>
+        <source>Adding the rest of the text: %1 of %2 MB...</source>
+        <translation>正在加入其余文本：%1 / %2 MB...</translation>
+    </message>
+    <message>
+        <source>The text is long (%1 MB); the first %2 MB are shown.</source>
+        <translation>正文较长（%1 MB），仅显示前 %2 MB。</translation>
+    </message>
+    <message>
+        <source>The text could not be saved to %1.</source>
+        <translation>无法将文本保存到 %1。</translation>
+    </message>
+</context>
+<context>
     <name>zaskar::TDllForm1</name>
     <message>
         <source>Cancel</source>
@@ -1556,6 +1634,10 @@ SHA-256 指纹：%5</translation>
         <source>ReadTimeout=%1 in section [Pop3] of %2 is negative; give seconds, or 0 to wait without limit.</source>
         <translation>%2 中 [Pop3] 节的 ReadTimeout=%1 为负数；请填写秒数，或填 0 表示不限时等待</translation>
     </message>
+    <message>
+        <source>Showing the newest %1 of %2 messages.</source>
+        <translation>显示 %2 封邮件中最新的 %1 封。</translation>
+    </message>
 </context>
 <context>
     <name>zaskar::TEmailContentForm</name>
@@ -1574,6 +1656,14 @@ SHA-256 指纹：%5</translation>
     <message>
         <source>Show the HTML version of this message</source>
         <translation>显示此邮件的 HTML 版本</translation>
+    </message>
+    <message>
+        <source>message</source>
+        <translation>邮件</translation>
+    </message>
+    <message>
+        <source>Text files</source>
+        <translation>文本文件</translation>
     </message>
 </context>
 </TS>

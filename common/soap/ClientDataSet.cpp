@@ -11,7 +11,7 @@ TClientDataSet::TClientDataSet(QObject *parent)
 TClientDataSet::~TClientDataSet()
 {
     if (m_prefetched.valid())
-        m_prefetched.wait(); // bounded by the connection's time-out
+        m_prefetched.wait(); // bounded by the connection's deadline
 }
 
 void TClientDataSet::prefetch(std::function<void(const TDataPacket &)> prepare)
@@ -28,9 +28,12 @@ void TClientDataSet::prefetch(std::function<void(const TDataPacket &)> prepare)
     // connection may go while it runs.
     const TSoapConnection::Settings settings = connection->settings();
     const QString provider = m_providerName;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_prefetchCancel = cancel;
     m_prefetched = std::async(std::launch::async, [=, prepare = std::move(prepare)] {
         TSoapConnection own;
         own.setSettings(settings);
+        own.setCancelFlag(cancel.get());
         TDataPacket packet = own.fetchPacket(provider);
         if (prepare) {
             try {
@@ -41,6 +44,17 @@ void TClientDataSet::prefetch(std::function<void(const TDataPacket &)> prepare)
         }
         return packet;
     });
+}
+
+bool TClientDataSet::prefetchPending() const
+{
+    return m_prefetched.valid() && m_prefetched.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void TClientDataSet::cancelPrefetch()
+{
+    if (m_prefetchCancel)
+        *m_prefetchCancel = true;
 }
 
 void TClientDataSet::open()

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 
 class TSoapConnection;
 
@@ -39,6 +41,10 @@ public:
     // runs on that thread with the packet before open() takes it: work that
     // only reads the packet (an exception it throws is dropped).
     void prefetch(std::function<void(const TDataPacket &)> prepare = {});
+    // True while a prefetch is still on its way: open() would wait for it.
+    bool prefetchPending() const;
+    // Ends a prefetch on its way soon; open() then raises the cancel.
+    void cancelPrefetch();
     void close();
     bool isActive() const { return m_active; }
 
@@ -76,6 +82,7 @@ private:
     bool m_hasLoadedPacket = false;
     TDataPacket m_packet;
     std::future<TDataPacket> m_prefetched;
+    std::shared_ptr<std::atomic<bool>> m_prefetchCancel;
     int m_row = 0;
     bool m_active = false;
 };

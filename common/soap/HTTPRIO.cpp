@@ -2,6 +2,7 @@
 
 #include "app/ErrorText.h"
 #include "app/Exception.h"
+#include "soap/SoapCallWait.h"
 #include "soap/SoapFault.h"
 #include "soap/TlsErrorCollector.h"
 
@@ -10,7 +11,6 @@
 #include <KDSoapClient/KDSoapPendingCallWatcher.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -42,6 +42,14 @@ QString THTTPRIO::soapAction(const QString &operation)
     return QString::fromLatin1(SoapActionPattern).replace(QLatin1String("%operationName%"), operation);
 }
 
+void THTTPRIO::giveUpUnless(SoapCallWait::Outcome outcome, const QString &address, const QString &call) const
+{
+    if (outcome == SoapCallWait::Outcome::PastDeadline)
+        SoapFault::raiseTooSlow(address, call, m_deadlineMs);
+    if (outcome == SoapCallWait::Outcome::Cancelled)
+        throw Exception(tr("%1 at %2 was given up (Esc).").arg(call, address));
+}
+
 QString THTTPRIO::readEndpointFromWsdl()
 {
     if (m_wsdlLocation.isEmpty())
@@ -60,11 +68,13 @@ QString THTTPRIO::readEndpointFromWsdl()
             reply->abort();
         }
     });
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
+    SoapCallWait wait(m_deadlineMs);
+    connect(reply, &QNetworkReply::finished, &wait, &SoapCallWait::finish);
+    const SoapCallWait::Outcome outcome = wait.wait([reply] { return reply->isFinished(); });
     reply->deleteLater();
+    if (outcome != SoapCallWait::Outcome::Finished)
+        reply->abort();
+    giveUpUnless(outcome, m_wsdlLocation, tr("the request for its WSDL"));
     tls.raiseIfFailed(m_wsdlLocation, reply->error(), reply->errorString());
     if (tooLarge)
         throw Exception(tr("The WSDL at %1 is larger than %2 MB; check the \"wsdl\" address in Config.ini.")
@@ -116,11 +126,11 @@ KDSoapMessage THTTPRIO::invoke(const QString &operation, const KDSoapMessage &ar
     request.setUse(KDSoapMessage::EncodedUse);
     KDSoapPendingCall call = client.asyncCall(operation, request, soapAction(operation));
     KDSoapPendingCallWatcher watcher(call);
-    QEventLoop loop;
-    connect(&watcher, &KDSoapPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    SoapCallWait wait(m_deadlineMs);
+    connect(&watcher, &KDSoapPendingCallWatcher::finished, &wait, &SoapCallWait::finish);
     emit postingData(0, -1);
-    if (!call.isFinished())
-        loop.exec();
+    // Leaving early destroys the client, which aborts the request.
+    giveUpUnless(wait.wait([&call] { return call.isFinished(); }), address, operation);
 
     KDSoapMessage reply = call.returnMessage();
     tls.raiseIfFailed(address, reply);

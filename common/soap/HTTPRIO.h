@@ -1,5 +1,7 @@
 #pragma once
 
+#include "soap/SoapCallWait.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,6 +14,8 @@ class KDSoapMessage;
 //
 // A call waits in a local event loop, so pending window events are handled
 // while the request is sent and answered: callers must expect re-entry.
+// The WSDL fetch and each call end at the deadline however steadily the
+// server trickles, and Esc gives them up (SoapCallWait).
 // Failures throw Exception with the server's or the transport's text.
 class THTTPRIO : public QObject
 {
@@ -33,6 +37,9 @@ public:
 
     int timeout() const { return m_timeoutMs; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // The longest the WSDL fetch, and each call, may take whole; 0: no limit.
+    int deadline() const { return m_deadlineMs; }
+    void setDeadline(int milliseconds) { m_deadlineMs = qMax(0, milliseconds); }
 
     // Certificates trusted for "https://" addresses besides the system's
     // store (Config.ini "Server"/"CAFile"); empty: the store alone. The
@@ -62,9 +69,12 @@ signals:
 private:
     QString endpoint();
     QString readEndpointFromWsdl();
+    // Throws for a call given up or past its deadline.
+    void giveUpUnless(SoapCallWait::Outcome outcome, const QString &address, const QString &call) const;
 
     QString m_wsdlLocation;
     QString m_url;
     QString m_caFile;
     int m_timeoutMs = 60000;
+    int m_deadlineMs = 60000;
 };

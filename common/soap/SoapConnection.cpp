@@ -10,6 +10,7 @@
 constexpr const char TSoapConnection::InterfaceId[];
 constexpr const char TSoapConnection::Namespace[];
 constexpr qint64 TSoapConnection::DefaultMaxReplySize;
+constexpr int TSoapConnection::DefaultDeadlineMs;
 
 void TSoapConnection::setSettings(const Settings &settings)
 {
@@ -17,6 +18,7 @@ void TSoapConnection::setSettings(const Settings &settings)
     setCaFile(settings.caFile);
     setTimeout(settings.timeoutMs);
     setMaxReplySize(settings.maxReplySize);
+    setDeadline(settings.deadlineMs);
 }
 
 QByteArray TSoapConnection::getRecordsEnvelope(const QString &providerName, const Params &params)
@@ -78,6 +80,8 @@ void TSoapConnection::getRecordsInto(const QString &providerName, const Params &
     request.envelope = getRecordsEnvelope(providerName, params);
     request.caFile = m_caFile;
     request.timeoutMs = m_timeoutMs;
+    request.deadlineMs = m_deadlineMs;
+    request.call = QStringLiteral("AS_GetRecords(\"%1\")").arg(providerName);
     request.maxReplySize = m_maxReplySize;
     request.cancel = m_cancel;
     SoapReplyReader reader(sink);

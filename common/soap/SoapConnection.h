@@ -16,7 +16,7 @@
 // login plug-in and to every module.
 //
 // Calls block the calling thread until the server answers (window events are
-// not processed meanwhile); every failure, from an unreachable server to a
+// not processed meanwhile), at most for the deadline; every failure, from an unreachable server to a
 // provider error, throws Exception carrying the server's or transport's text.
 // Replies are read as they arrive, never held whole, and may not exceed
 // maxReplySize().
@@ -47,6 +47,11 @@ public:
     // The longest the server may stay silent during a call.
     int timeout() const { return m_timeoutMs; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // The longest a whole call may take, however steadily bytes arrive
+    // (Config.ini "Server"/"Timeout"); 0: no limit but the silence one.
+    static constexpr int DefaultDeadlineMs = 60000;
+    int deadline() const { return m_deadlineMs; }
+    void setDeadline(int milliseconds) { m_deadlineMs = qMax(0, milliseconds); }
 
     // HTTPS: certificates trusted besides the system's (a PEM file); empty:
     // the system's store alone. Peer verification is always on.
@@ -66,8 +71,9 @@ public:
         QString caFile;
         int timeoutMs = 60000;
         qint64 maxReplySize = DefaultMaxReplySize;
+        int deadlineMs = DefaultDeadlineMs;
     };
-    Settings settings() const { return {m_url, m_caFile, m_timeoutMs, m_maxReplySize}; }
+    Settings settings() const { return {m_url, m_caFile, m_timeoutMs, m_maxReplySize, m_deadlineMs}; }
     void setSettings(const Settings &settings);
 
     // A flag that ends a running call soon after it turns true (the call
@@ -92,6 +98,7 @@ private:
     QString m_url;
     QString m_caFile;
     int m_timeoutMs = 60000;
+    int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_maxReplySize = DefaultMaxReplySize;
     bool m_connected = false;
     const std::atomic<bool> *m_cancel = nullptr;

@@ -68,6 +68,17 @@ void raiseUnreachable(const QString &address, const QString &cause)
          address, cause);
 }
 
+void raiseTooSlow(const QString &address, const QString &call, int deadlineMs)
+{
+    throw Exception(
+        QCoreApplication::translate("SoapFault",
+                                    "The application server at %1 did not finish answering %2 within %3 s, so the "
+                                    "call was given up. The server or the network is too slow; try again later, or "
+                                    "raise \"Timeout\" in section \"Server\" of Config.ini (seconds, 0: no limit).")
+            .arg(address, call)
+            .arg(deadlineMs / 1000.0));
+}
+
 void raiseIfFault(const KDSoapMessage &reply, const QString &address)
 {
     if (!reply.isFault())

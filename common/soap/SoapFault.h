@@ -19,5 +19,7 @@ void raiseIfFault(const KDSoapMessage &reply, const QString &address);
 [[noreturn]] void raiseNotSoap(const QString &address, const QString &cause);
 [[noreturn]] void raiseHttpError(const QString &address, const QString &cause);
 [[noreturn]] void raiseUnreachable(const QString &address, const QString &cause);
+// The call (as "AS_GetRecords(\"Users\")") outlasted the whole-call deadline.
+[[noreturn]] void raiseTooSlow(const QString &address, const QString &call, int deadlineMs);
 
 } // namespace SoapFault

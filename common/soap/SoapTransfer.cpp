@@ -20,7 +20,7 @@ namespace {
 struct Outcome
 {
     QString failure; // set: raise it as it is
-    bool timedOut = false, tooLarge = false, gotStatus = false, cancelled = false;
+    bool timedOut = false, pastDeadline = false, tooLarge = false, gotStatus = false, cancelled = false;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorString;
     int status = 0;
@@ -82,6 +82,15 @@ void transfer(const SoapTransfer::Request &r, SoapReplyReader &reader, Outcome &
         out.timedOut = true;
         stop();
     });
+    // The silence limit restarts with every byte; this one does not.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        out.timedOut = out.pastDeadline = true;
+        stop();
+    });
+    if (r.deadlineMs > 0)
+        deadline.start(r.deadlineMs);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The caller's cancel is looked at a few times a second.
     QTimer cancelWatch;
@@ -141,7 +150,8 @@ void SoapTransfer::run(const Request &request, SoapReplyReader &reader)
     if (!setupFailure.isEmpty())
         throw Exception(setupFailure);
     if (out.cancelled)
-        throw Cancelled(tr("The request to the application server at %1 was cancelled.").arg(request.url));
+        throw Cancelled(tr("%1 to the application server at %2 was cancelled.")
+                            .arg(request.call.isEmpty() ? tr("The request") : request.call, request.url));
     if (!out.failure.isEmpty())
         throw Exception(out.failure);
 
@@ -151,8 +161,12 @@ void SoapTransfer::run(const Request &request, SoapReplyReader &reader)
                            "Raise \"MaxReplyMB\" in section \"Server\" of Config.ini if such replies are expected.")
                             .arg(address)
                             .arg(request.maxReplySize / 1024 / 1024));
+    const QString call = request.call.isEmpty() ? tr("the request") : request.call;
+    if (out.pastDeadline)
+        SoapFault::raiseTooSlow(address, call, request.deadlineMs);
     if (out.timedOut)
-        SoapFault::raiseUnreachable(address, tr("no answer within %1 s").arg(request.timeoutMs / 1000.0));
+        SoapFault::raiseUnreachable(address,
+                                    tr("no answer to %1 within %2 s").arg(call).arg(request.timeoutMs / 1000.0));
     // Refused, reset, closed before the whole reply came: the network's fault.
     const bool transport = out.error > QNetworkReply::NoError && out.error < QNetworkReply::ProxyConnectionRefusedError;
     if (!out.gotStatus || transport)

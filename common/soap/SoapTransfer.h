@@ -16,7 +16,8 @@ class SoapReplyReader;
 //
 // Every failure throws Exception: an unreachable server, a TLS handshake the
 // trust settings refuse (with the certificate described), silence longer
-// than the time-out, a reply over the size limit, an HTTP error, a reply
+// than the time-out, a call outlasting its deadline (a server trickling its
+// reply byte by byte), a reply over the size limit, an HTTP error, a reply
 // that is not SOAP, and a SOAP fault (its faultstring as the server wrote it).
 // An exception thrown by the reader's sink ends the transfer and is raised
 // as it is.
@@ -31,6 +32,10 @@ public:
         QByteArray envelope;
         QString caFile;        // extra trusted certificates (PEM); empty: the system's alone
         int timeoutMs = 60000; // longest silence of the server
+        // Longest the whole call may take, from the request to the reply's
+        // last byte; 0: no limit but the silence one.
+        int deadlineMs = 0;
+        QString call; // what is asked, for messages: "AS_GetRecords(\"Users\")"
         qint64 maxReplySize = 0;
         // Set: the transfer ends soon after the flag turns true and run()
         // throws SoapTransfer::Cancelled. It must outlive run().

@@ -9,6 +9,7 @@
 #include "pop3/Pop3Cancelled.h"
 #include "base/TDM.h"
 #include "TEmailContentForm.h"
+#include "WorkerWait.h"
 #include "widgets/TImageList.h"
 #include "ui_TDllForm1.h"
 
@@ -38,6 +39,9 @@ constexpr int NumberRole = Qt::UserRole;
 constexpr int DeletedRole = Qt::UserRole + 1;
 constexpr int IdentityRole = Qt::UserRole + 2;
 constexpr int RowFlushMs = 200;
+// Window events (painting the status text, Cancel) are handled about once a
+// frame during the header loop, not once a message.
+constexpr int EventsEveryMs = 16;
 
 TDllForm1::ReaderHook &readerHook()
 {
@@ -490,18 +494,26 @@ void TDllForm1::FetchHeaders(int count)
     // fewer than half a batch of messages are still requested ahead.
     const bool pipelined = POP.pipelining();
     int requestedDownTo = count + 1;
-    for (int n = count; n >= 1; --n) {
+    // What a server claims decides nothing about memory: older messages
+    // beyond the bound are not listed.
+    const int oldest = qMax(1, count - m_settings.pop3MaxListed + 1);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (int n = count; n >= oldest; --n) {
         if (sinceFlush.elapsed() >= RowFlushMs)
             flush();
-        if (pipelined && requestedDownTo > 1 && n - requestedDownTo < Pop3Client::PipelineDepth / 2) {
-            const int lowest = qMax(1, n - Pop3Client::PipelineDepth + 1);
+        if (pipelined && requestedDownTo > oldest && n - requestedDownTo < Pop3Client::PipelineDepth / 2) {
+            const int lowest = qMax(oldest, n - Pop3Client::PipelineDepth + 1);
             POP.sendHeaderRequests(requestedDownTo - 1, lowest);
             requestedDownTo = lowest;
         }
-        // Painted by the event processing right after: a repaint of its own
-        // would paint the text twice for every message.
+        // Painted at the screen's pace: a repaint per message cost about a
+        // third of the check.
         m_panel1->setText(QStringLiteral("Messsage %1 of %2").arg(n).arg(count));
-        QCoreApplication::processEvents();
+        if (sinceEvents.elapsed() >= EventsEveryMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         Msg.clear();
         const QByteArray headers = POP.headers(n);
         Msg.parse(headers);
@@ -523,7 +535,10 @@ void TDllForm1::FetchHeaders(int count)
     }
     flush();
     m_fetching = false;
-    ShowStatus(kept);
+    if (oldest > 1)
+        ShowStatus(tr("Showing the newest %1 of %2 messages.").arg(count - oldest + 1).arg(count));
+    else
+        ShowStatus(kept);
 }
 
 // The selected row, if its message is still on the server.
@@ -567,7 +582,9 @@ void TDllForm1::retrieve()
     reader.Prepare();
     ShowStatus(QStringLiteral("Retrieving message \"%1\"").arg(row->text(4)));
     const MessageLocator::Found found = locateRow(row, MessageLocator::Unconfirmable::Accept);
-    reader.Msg().parse(POP.retrieve(found.number, found.size));
+    QByteArray raw = POP.retrieve(found.number, found.size);
+    // A large message takes seconds to parse: not on the window's thread.
+    WorkerWait::run([&] { reader.Msg().parse(std::move(raw)); });
     m_panel0->setText(row->text(4));
     reader.FillHeaders();
     ShowStatus(QStringLiteral("Decoding attachments (%1)").arg(reader.Msg().parts().size()));

@@ -1,5 +1,6 @@
 #include "TEmailContentForm.h"
 
+#include "LongBodyPresenter.h"
 #include "mime/DecodeEmail.h"
 #include "app/ErrorGuard.h"
 #include "widgets/FileDialogFilter.h"
@@ -73,6 +74,16 @@ TEmailContentForm::TEmailContentForm(QWidget *parent)
     m_bodySwitch->hide();
     m_ui->toolbarLayout->insertWidget(m_ui->toolbarLayout->count() - 1, m_bodySwitch);
     connect(m_bodySwitch, &QToolButton::clicked, this, &TEmailContentForm::switchBody);
+    m_longBody = new LongBodyPresenter(
+        m_ui->Memo1, m_ui->bottomBottomLayout, 0,
+        [this] {
+            SaveRequest request;
+            request.fileName = tr("message") + QStringLiteral(".txt");
+            request.defaultExt = QStringLiteral(".txt");
+            request.filter = tr("Text files") + QStringLiteral("|*.txt");
+            return saveDialogHook() ? saveDialogHook()(this, request) : runSaveDialog(this, request);
+        },
+        this);
 
     // The module has no main window of its own: centre on the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -96,7 +107,7 @@ QList<QLabel *> TEmailContentForm::valueLabels() const
 void TEmailContentForm::Prepare()
 {
     setWindowTitle(QStringLiteral("阅读邮件"));
-    m_ui->Memo1->clear();
+    m_longBody->clear();
     m_ui->HtmlBody->clear();
     m_ui->pnlBody->setCurrentWidget(m_ui->Memo1);
     m_bodySwitch->hide();
@@ -142,7 +153,11 @@ void TEmailContentForm::FillBody()
         }
     }
     const MessageBody &body = m_msg.body();
-    m_ui->Memo1->setPlainText(body.plainText());
+    // A plain body that is one part's text goes to the view a piece at a time.
+    if (const MailPart *plain = body.plainPart())
+        m_longBody->show(*plain);
+    else if (!body.hasHtml() || body.hasPlainText())
+        m_longBody->show(body.plainText());
     if (body.hasHtml())
         m_ui->HtmlBody->setHtml(body.html());
     showBody(body.hasHtml());

@@ -15,6 +15,8 @@ class TEmailContentForm;
 
 namespace zaskar {
 
+class LongBodyPresenter;
+
 // The reader window of one retrieved message: its header fields, its body
 // and the list of its attachments, which the user can save. The mailbox
 // creates one per retrieval, fills it (Prepare, retrieve into Msg(),
@@ -64,6 +66,7 @@ private:
     Ui::TEmailContentForm *m_ui;
     MailMessage m_msg;
     QToolButton *m_bodySwitch; // HTML or plain text, when a message has both
+    LongBodyPresenter *m_longBody;
 };
 
 } // namespace zaskar

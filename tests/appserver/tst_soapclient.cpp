@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTcpServer>
 #include <QSet>
 #include <QTimer>
@@ -232,7 +233,7 @@ private slots:
     void replyOverTheLimitIsRefused()
     {
         RemoteDataSet remote(dataAccessUrl(m_server.baseUrl()), "prvMdChientSel");
-        remote.conn.setMaxReplySize(16 * 1024);
+        remote.conn.setMaxReplySize(qint64(16) * 1024);
         const QString message = failureOf([&] { remote.cds.open(); });
         QVERIFY2(message.contains("larger than the limit") && message.contains("MaxReplyMB"), qPrintable(message));
         QVERIFY(!remote.cds.isActive());
@@ -253,7 +254,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QString message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
-        QVERIFY2(message.contains("cannot be reached") && message.contains("no answer within 0.3 s"),
+        QVERIFY2(message.contains("cannot be reached")
+                     && message.contains("no answer to AS_GetRecords(\"prvMdChientSel\") within 0.3 s"),
                  qPrintable(message));
         QVERIFY(timer.elapsed() < 10000);
 
@@ -264,6 +266,69 @@ private slots:
         conn.setURL(fake.baseUrl() + "/soap");
         message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
         QVERIFY2(message.contains("cannot be reached"), qPrintable(message));
+    }
+
+    // A server that trickles its reply a byte at a time never falls silent;
+    // the whole call still ends at the deadline, naming the server and the call.
+    void tricklingServerMeetsTheDeadline_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("data access") << "AS_GetRecords(\"prvMdChientSel\")";
+        QTest::newRow("WSDL") << "the request for its WSDL";
+        QTest::newRow("ITremlinSvr") << "DeleteFile";
+    }
+
+    void tricklingServerMeetsTheDeadline()
+    {
+        QFETCH(QString, call);
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(2000, ' ')));
+        fake.setTrickle(100);
+        QVERIFY(fake.startListening() > 0);
+        const QString address = fake.baseUrl() + "/soap";
+        QElapsedTimer timer;
+        timer.start();
+        QString message;
+        if (call.startsWith("AS_")) {
+            TSoapConnection conn;
+            conn.setURL(address);
+            conn.setTimeout(60000);
+            conn.setDeadline(1500);
+            message = failureOf([&] { conn.fetchPacket("prvMdChientSel"); });
+        } else {
+            THTTPRIO rio;
+            rio.setTimeout(60000);
+            rio.setDeadline(1500);
+            if (call == "DeleteFile")
+                rio.setURL(address);
+            else
+                rio.setWSDLLocation(address);
+            message = failureOf([&] { rio.DeleteFile("a.txt"); });
+        }
+        QVERIFY2(timer.elapsed() < 1500 + 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(message.contains(QString("at %1 did not finish answering %2 within 1.5 s").arg(address, call))
+                     && message.contains("\"Timeout\""),
+                 qPrintable(message));
+    }
+
+    // Esc while an ITremlinSvr call waits gives it up at once, naming the call.
+    void escapeGivesUpAnInvokerCall()
+    {
+        FakeHttpServer fake(FakeHttpServer::reply(200, "text/xml", QByteArray(2000, ' ')));
+        fake.setTrickle(100);
+        QVERIFY(fake.startListening() > 0);
+        THTTPRIO rio;
+        rio.setURL(fake.baseUrl() + "/soap");
+        rio.setDeadline(60000);
+        QObject receiver;
+        QTimer::singleShot(300, &receiver, [&receiver] {
+            QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = failureOf([&] { rio.DeleteFile("a.txt"); });
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(message == QString("DeleteFile at %1/soap was given up (Esc).").arg(fake.baseUrl()),
+                 qPrintable(message));
     }
 
     // A prefetched packet is what open() reads, once; its failure is raised

@@ -52,6 +52,10 @@ void FakePop3Server::replyRaw(const QByteArray &bytes)
 {
     m_steps.append({Kind::Send, bytes});
 }
+void FakePop3Server::replySlowly(const QByteArray &bytes, int intervalMs)
+{
+    m_steps.append({Kind::Trickle, bytes, intervalMs});
+}
 void FakePop3Server::addClose()
 {
     m_steps.append({Kind::Close, {}});
@@ -163,6 +167,19 @@ void FakePop3Server::run()
             }
             socket->write(step.data);
             while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(StepTimeoutMs)) {
+            }
+            break;
+        case Kind::Trickle:
+            for (int k = 0; socket && k < step.data.size(); ++k) {
+                if (socket->state() != QAbstractSocket::ConnectedState)
+                    break;
+                socket->write(step.data.constData() + k, 1);
+                socket->waitForBytesWritten(StepTimeoutMs);
+                // Sleeping in slices notices a client that hung up.
+                QElapsedTimer pause;
+                pause.start();
+                while (pause.elapsed() < step.intervalMs && socket->state() == QAbstractSocket::ConnectedState)
+                    socket->waitForReadyRead(qMax(1, int(step.intervalMs - pause.elapsed())));
             }
             break;
         case Kind::Expect: {

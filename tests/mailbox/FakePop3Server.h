@@ -24,6 +24,9 @@ public:
     void expect(const QByteArray &line);
     void reply(const QByteArray &line);
     void replyRaw(const QByteArray &bytes); // sent as it is, no line break added
+    // Sent one byte every intervalMs, as it is; ends quietly when the client
+    // hangs up (a client that cuts a trickle is what tests look for).
+    void replySlowly(const QByteArray &bytes, int intervalMs);
     void addClose();
     void addAccept();
 
@@ -42,11 +45,12 @@ protected:
     void run() override;
 
 private:
-    enum class Kind { Expect, Send, Close, Accept };
+    enum class Kind { Expect, Send, Trickle, Close, Accept };
     struct Step
     {
         Kind kind;
         QByteArray data;
+        int intervalMs = 0;
     };
     void fail(const QString &text);
 

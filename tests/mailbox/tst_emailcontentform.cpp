@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -59,6 +60,7 @@ private slots:
     void textAndTwoAttachments();
     void noAttachment();
     void plainMessageBodyShown();
+    void longBodyShownInPieces();
     void attachmentFirstIsSavable();
     void eachRowSavesItsOwnPart_data();
     void eachRowSavesItsOwnPart();
@@ -170,6 +172,50 @@ void TestEmailContentForm::plainMessageBodyShown()
     fill(message("", "", {{"x.bin", "x"}}));
     QCOMPARE(m_form->findChild<QPlainTextEdit *>("Memo1")->toPlainText(), QString());
     QCOMPARE(list()->topLevelItemCount(), 1);
+}
+
+// A body over a megabyte goes in up to its first megabyte, cut at a line
+// end; the bar offers the rest (which then comes whole, in pieces) and
+// saving the whole text.
+void TestEmailContentForm::longBodyShownInPieces()
+{
+    QByteArray body;
+    for (int i = 0; i < 30000; ++i)
+        body += "line " + QByteArray::number(i).rightJustified(6, '0') + " \xe4\xb8\xad" + QByteArray(68, 'x') + '\n';
+    body.chop(1);
+    const QString expected = QString::fromUtf8(body);
+    fill(message("", body, {}));
+    auto memo = m_form->findChild<QPlainTextEdit *>("Memo1");
+    const QString first = memo->toPlainText();
+    QVERIFY(first.size() > 0 && first.size() <= 1 << 20);
+    QVERIFY(first.endsWith('\n'));
+    QVERIFY(expected.startsWith(first));
+    QWidget *bar = m_form->findChild<QWidget *>("LongBodyBar");
+    QVERIFY(bar && bar->isVisible());
+
+    const QString path = m_dir.filePath("body.txt");
+    const QString nowhere = m_dir.filePath("no-such-folder/body.txt");
+    m_answers << path << nowhere;
+    QTest::mouseClick(m_form->findChild<QPushButton *>("SaveAsText"), Qt::LeftButton);
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(readFile(path), expected.toUtf8());
+    // A file that cannot be written is an error with its cause, and nothing is left behind.
+    QTest::mouseClick(m_form->findChild<QPushButton *>("SaveAsText"), Qt::LeftButton);
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains("could not be saved to " + nowhere), qPrintable(m_errors.first()));
+    QVERIFY(!QFile::exists(nowhere));
+    m_errors.clear();
+
+    QTest::mouseClick(m_form->findChild<QPushButton *>("ShowWholeText"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(memo->toPlainText().size(), expected.size(), 20000);
+    QCOMPARE(memo->toPlainText(), expected);
+    QVERIFY(!m_form->findChild<QPushButton *>("ShowWholeText")->isVisible());
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+
+    // The next message, a short one, has no bar.
+    fill(message("", "short", {}));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("short"));
+    QVERIFY(!bar->isVisible());
 }
 
 void TestEmailContentForm::attachmentFirstIsSavable()

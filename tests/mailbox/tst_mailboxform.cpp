@@ -86,6 +86,7 @@ private slots:
     void headersFit();
     void checkThreeMessages();
     void emptyMailbox();
+    void listBoundedToTheNewest();
     void loginRefused();
     void faultsDuringHeaderLoop_data();
     void faultsDuringHeaderLoop();
@@ -294,6 +295,24 @@ void TestMailboxForm::checkThreeMessages()
     QVERIFY(action("CheckMail")->isEnabled());
     QVERIFY(action("Retrieve")->isEnabled());
     QVERIFY(!action("Disconnect")->isEnabled());
+    QVERIFY(m_errors.isEmpty());
+}
+
+// A mailbox claiming more messages than the bound lists the newest only,
+// and says so; the older ones are never asked for.
+void TestMailboxForm::listBoundedToTheNewest()
+{
+    QByteArray t = Login + "C: STAT\nS: +OK 5 5000\nC: LIST\nS: -ERR not now\n";
+    for (int n = 5; n >= 4; --n)
+        t += headerReply(n, "subject " + QByteArray::number(n)) + "C: LIST " + QByteArray::number(n) + "\nS: +OK "
+             + QByteArray::number(n) + " 1000\n";
+    FakePop3Server server(t + "C: QUIT\nS: +OK\n");
+    createForm(server.start(), "MaxListed=2\n");
+    check(server);
+    QCOMPARE(list()->topLevelItemCount(), 2);
+    QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("subject 5"));
+    QCOMPARE(list()->topLevelItem(1)->text(0), QStringLiteral("subject 4"));
+    QCOMPARE(m_form->statusText(1), QStringLiteral("Showing the newest 2 of 5 messages."));
     QVERIFY(m_errors.isEmpty());
 }
 
@@ -700,8 +719,9 @@ QByteArray headerAnswer(int n, const QByteArray &subject)
 } // namespace
 
 // The server announces PIPELINING: the header requests go out before the
-// first reply is read (the fake answers only once it has all of them), and
-// the status is still painted for every message.
+// first reply is read (the fake answers only once it has all of them). The
+// status is painted at the screen's pace: the message waited for is shown,
+// those read at once after it need not be, and never out of order.
 void TestMailboxForm::pipelinedCheck()
 {
     FakePop3Server server(PipeliningLogin + "C: STAT\nS: +OK 3 300\nC: LIST\nS: +OK\nS: .\n" + headerRequest(3)
@@ -711,8 +731,15 @@ void TestMailboxForm::pipelinedCheck()
     PaintRecorder recorder;
     m_form->findChild<QLabel *>("StatusPanel1")->installEventFilter(&recorder);
     check(server);
-    for (const char *text : {"Messsage 3 of 3", "Messsage 2 of 3", "Messsage 1 of 3"})
-        QVERIFY2(recorder.texts.contains(text), qPrintable(recorder.texts.join(" | ")));
+    const QStringList loop{"Messsage 3 of 3", "Messsage 2 of 3", "Messsage 1 of 3"};
+    QVERIFY2(recorder.texts.contains(loop.first()), qPrintable(recorder.texts.join(" | ")));
+    int at = -1;
+    for (const QString &t : recorder.texts) {
+        if (!t.startsWith("Messsage"))
+            continue;
+        QVERIFY2(loop.indexOf(t) > at, qPrintable(recorder.texts.join(" | ")));
+        at = loop.indexOf(t);
+    }
     QCOMPARE(list()->topLevelItemCount(), 3);
     QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("three"));
     QCOMPARE(list()->topLevelItem(2)->text(0), QStringLiteral("one"));

@@ -237,6 +237,21 @@ void TestMailMessage::realWorld_data()
         << ""
         << ""
         << "real text" << none << nothing;
+    // A plain text body is handed to the part without KMime's body parse,
+    // unless it carries a uuencoded or yEnc file or begins with an empty line;
+    // either way the text is the same (KMime leaves such a file in the text).
+    QTest::newRow("quoted-printable text body")
+        << QByteArray("Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+                      "=E4=B8=AD=E6=96=87 soft=\nbreak\n")
+        << ""
+        << "" << zw + " softbreak" << none << nothing;
+    QTest::newRow("text body beginning with an empty line") << QByteArray("Subject: s\n\n\nsecond line\n") << "s"
+                                                            << ""
+                                                            << "\nsecond line" << none << nothing;
+    QTest::newRow("uuencoded file in a text body")
+        << QByteArray("Subject: u\n\nsee the file\n\nbegin 644 x.bin\n#0V%T\n`\nend\n") << "u"
+        << ""
+        << "see the file" << QStringList{"x.bin|application/octet-stream"} << QByteArrayList{"Cat"};
     QTest::newRow("named multipart without parts stays an attachment")
         << QByteArray("Content-Type: multipart/mixed; name=m.eml\n\nraw\n") << ""
         << ""

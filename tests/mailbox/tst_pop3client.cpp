@@ -57,6 +57,8 @@ private slots:
     void boundedReplies();
     void silentServer_data();
     void silentServer();
+    void tricklingServer_data();
+    void tricklingServer();
     void uniqueIds();
 };
 
@@ -392,6 +394,45 @@ void TestPop3Client::silentServer()
     QVERIFY(!client.connected());
     QVERIFY(server.finish());
     QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+    QVERIFY(!server.received().contains("QUIT"));
+}
+
+// A server that sends a byte now and then never falls silent, yet the reply
+// is cut once ReadTimeout has passed at less than 1 KB/s.
+void TestPop3Client::tricklingServer_data()
+{
+    QTest::addColumn<QByteArray>("transcript");
+    QTest::addColumn<QByteArray>("trickle");
+    QTest::addColumn<QString>("waitingFor");
+    QTest::newRow("greeting") << QByteArray() << QByteArray("+OK a very slow hello from the server\r\n")
+                              << "with the reply to the greeting";
+    QTest::newRow("RETR body") << Login + "C: RETR 1\nS: +OK\n"
+                               << QByteArray("Subject: slow\r\n\r\n").append(200, 'x') << "with the reply to RETR 1";
+}
+
+void TestPop3Client::tricklingServer()
+{
+    QFETCH(QByteArray, transcript);
+    QFETCH(QByteArray, trickle);
+    QFETCH(QString, waitingFor);
+    FakePop3Server server(transcript);
+    server.replySlowly(trickle, 200);
+    Pop3Client client;
+    setUp(client, server.start());
+    client.setReadTimeout(2);
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = errorOf([&] {
+        client.connectToServer();
+        client.retrieve(1);
+    });
+    QVERIFY2(timer.elapsed() >= 2000 && timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1 was too slow").arg(client.port()))
+                 && error.contains(waitingFor) && error.contains(QLatin1String("after 2 s")),
+             qPrintable(error));
+    QVERIFY(!client.connected());
+    QVERIFY(server.finish());
+    QVERIFY2(server.failures().isEmpty(), qPrintable(server.problems()));
     QVERIFY(!server.received().contains("QUIT"));
 }
 

@@ -28,34 +28,36 @@ private slots:
         QTest::addColumn<int>("navWidth");
         QTest::addColumn<int>("navFongSize");
         QTest::addColumn<int>("maxReplyMB");
+        QTest::addColumn<int>("deadlineS"); // "Timeout", the whole call's
 
         QTest::newRow("no Config.ini") << QByteArray() << "http://127.0.0.1:8181/tremlinSvr.dll/soap/ISoapDM"
                                        << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr"
                                        << "<dir>CLINFO.DB"
                                        << "quillbark"
-                                       << "SYSDBA" << 230 << 25 << 256;
+                                       << "SYSDBA" << 230 << 25 << 256 << 60;
         QTest::newRow("url with trailing separator, keys in other case")
-            << QByteArray("[SERVER]\nURL=http://srv:9000/\nmaxreplymb=1024\n[local]\nnavwidth=0\nNAVFONGSIZE=12\n")
+            << QByteArray("[SERVER]\nURL=http://srv:9000/\nmaxreplymb=1024\ntimeout=0\n[local]\nnavwidth=0\n"
+                          "NAVFONGSIZE=12\n")
             << "http://srv:9000//tremlinSvr.dll/soap/ISoapDM"
             << "http://srv:9000//tremlinsvr.dll/wsdl/ITremlinSvr"
             << "<dir>CLINFO.DB"
             << "quillbark"
-            << "SYSDBA" << 0 << 12 << 1024;
+            << "SYSDBA" << 0 << 12 << 1024 << 0;
         QTest::newRow("bare file name, own paths and password")
             << QByteArray("[Server]\nurl=https://a.example\nfsvr=/s\nwsdl=/"
-                          "w?x\nMaxReplyMB=-5\n[Local]\nfile=my.db\npwd=secret\nuser=READER\n")
+                          "w?x\nMaxReplyMB=-5\nTimeout=100000\n[Local]\nfile=my.db\npwd=secret\nuser=READER\n")
             << "https://a.example/s"
             << "https://a.example/w?x"
             << "my.db"
             << "secret"
-            << "READER" << 230 << 25 << 256;
+            << "READER" << 230 << 25 << 256 << 86400;
         QTest::newRow("integers that are not numbers")
-            << QByteArray("[Local]\nNavWidth=wide\nNavFongSize=12px\n[Server]\nMaxReplyMB=lots\n")
+            << QByteArray("[Local]\nNavWidth=wide\nNavFongSize=12px\n[Server]\nMaxReplyMB=lots\nTimeout=-5\n")
             << "http://127.0.0.1:8181/tremlinSvr.dll/soap/ISoapDM"
             << "http://127.0.0.1:8181/tremlinsvr.dll/wsdl/ITremlinSvr"
             << "<dir>CLINFO.DB"
             << "quillbark"
-            << "SYSDBA" << 230 << 25 << 256;
+            << "SYSDBA" << 230 << 25 << 256 << 60;
     }
 
     void readsConfig()
@@ -69,6 +71,7 @@ private slots:
         QFETCH(int, navWidth);
         QFETCH(int, navFongSize);
         QFETCH(int, maxReplyMB);
+        QFETCH(int, deadlineS);
 
         QTemporaryDir dir;
         const QString programDir = dir.path() + "/";
@@ -97,6 +100,9 @@ private slots:
         QVERIFY(soapUrl.startsWith(dm.url()));
         QCOMPARE(dm.SoapConn->maxReplySize(), qint64(maxReplyMB) << 20);
         QCOMPARE(dm.ThreadConn->maxReplySize(), qint64(maxReplyMB) << 20);
+        QCOMPARE(dm.SoapConn->deadline(), deadlineS * 1000);
+        QCOMPARE(dm.ThreadConn->deadline(), deadlineS * 1000);
+        QCOMPARE(dm.mainHTTPRIO->deadline(), deadlineS * 1000);
     }
 
     void componentsAreWiredAsTheShellNeedsThem()

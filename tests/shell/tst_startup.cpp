@@ -1,6 +1,7 @@
 #include "app/ErrorBox.h"
 #include "soap/HTTPRIO.h"
 #include "ProgramStart.h"
+#include "FakeHttpServer.h"
 #include "ServerProcess.h"
 #include "soap/SoapConnection.h"
 #include "TDM.h"
@@ -28,8 +29,9 @@ class TestStartup : public QObject
     ServerProcess m_server;
 
     // A program directory holding the given plug-in as Login.so (none when
-    // empty) and a Config.ini pointing at url.
-    static std::unique_ptr<QTemporaryDir> programDir(const QString &plugin, const QString &url)
+    // empty) and a Config.ini pointing at url, with more keys of "Server".
+    static std::unique_ptr<QTemporaryDir> programDir(const QString &plugin, const QString &url,
+                                                     const QByteArray &moreServerKeys = QByteArray())
     {
         auto dir = std::make_unique<QTemporaryDir>();
         if (!plugin.isEmpty() && !QFile::copy(plugin, dir->path() + "/Login.so"))
@@ -40,7 +42,7 @@ class TestStartup : public QObject
         QFile config(dir->path() + "/Config.ini");
         if (!config.open(QIODevice::WriteOnly))
             return nullptr;
-        config.write("[Server]\r\nurl=" + url.toUtf8() + "\r\n");
+        config.write("[Server]\r\nurl=" + url.toUtf8() + "\r\n" + moreServerKeys);
         return dir;
     }
 
@@ -171,6 +173,64 @@ private slots:
             QCOMPARE(m_boxes.size(), 1);
             QVERIFY2(m_boxes.first().contains(box), qPrintable(m_boxes.first()));
         }
+    }
+
+    // A server that trickles every reply a byte at a time: the sign-in, or
+    // the catalogue after it, ends with an error naming the server and the
+    // call within "Timeout" plus a few seconds; Esc on the window shown
+    // while the catalogue is awaited gives it up at once.
+    void slowServerIsGivenUp_data()
+    {
+        QTest::addColumn<QString>("plugin");
+        QTest::addColumn<QByteArray>("timeout");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("sign-in") << referencePlugin() << QByteArray("2") << false
+                                 << "did not finish answering AS_GetRecords(\"prvSignIn\") within 2 s";
+        QTest::newRow("catalogue") << fixture("signs_in") << QByteArray("2") << false
+                                   << "did not finish answering AS_GetRecords(\"prvMdChientSel\") within 2 s";
+        QTest::newRow("catalogue, Esc") << fixture("signs_in") << QByteArray("60") << true
+                                        << "AS_GetRecords(\"prvMdChientSel\") to the application server at";
+    }
+
+    void slowServerIsGivenUp()
+    {
+        QFETCH(QString, plugin);
+        QFETCH(QByteArray, timeout);
+        QFETCH(bool, escape);
+        QFETCH(QString, box);
+        FakeHttpServer slow(FakeHttpServer::reply(200, "text/xml", QByteArray(4000, ' ')));
+        slow.setTrickle(200);
+        QVERIFY(slow.startListening() > 0);
+        auto dir = programDir(plugin, slow.baseUrl(), "Timeout=" + timeout + "\r\n");
+        QVERIFY(dir);
+        qputenv("TREMLIN_LOGIN_USER", "demo");
+        qputenv("TREMLIN_LOGIN_PASSWORD", "demo");
+        bool waitShown = false;
+        QTimer escaper;
+        connect(&escaper, &QTimer::timeout, this, [&] {
+            QWidget *wait = QApplication::activeModalWidget();
+            if (!wait || wait->objectName() != "ServerWaitDialog")
+                return;
+            waitShown = true;
+            if (escape)
+                QTest::keyClick(wait, Qt::Key_Escape);
+        });
+        escaper.start(500);
+        QElapsedTimer clock;
+        clock.start();
+        TDM dm(dir->path());
+        ProgramStart start(&dm);
+        std::unique_ptr<TmainForm> mainForm(start.signIn());
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed < (escape ? 5000 : 2000 + 4000), qPrintable(QString::number(elapsed)));
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes.first().contains(box) && m_boxes.first().contains(slow.baseUrl()),
+                 qPrintable(m_boxes.first()));
+        // Signed in, the window comes up without its modules; the catalogue
+        // was awaited in a window of its own.
+        QCOMPARE(bool(mainForm), plugin != referencePlugin());
+        QCOMPARE(waitShown, bool(mainForm));
     }
 
     void dialogLetsTheUserTryAgain()

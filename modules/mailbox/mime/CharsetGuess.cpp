@@ -98,13 +98,18 @@ QTextCodec *codecFor(const QByteArray &bytes)
     return codec && isCommonSingleByte(name) ? codec : QTextCodec::codecForName("windows-1252");
 }
 
-QString toText(const QByteArray &bytes, const QByteArray &statedCharset)
+QTextCodec *codecFor(const QByteArray &bytes, const QByteArray &statedCharset)
 {
     QTextCodec *codec = statedCharset.isEmpty() ? nullptr : QTextCodec::codecForName(statedCharset.trimmed());
     // "us-ascii" stated over 8-bit bytes is a sender's mistake, not a reason for question marks.
     if (!codec || (codec->mibEnum() == 3 && !isAscii(bytes)))
         codec = codecFor(bytes);
-    return codec->toUnicode(bytes);
+    return codec;
+}
+
+QString toText(const QByteArray &bytes, const QByteArray &statedCharset)
+{
+    return codecFor(bytes, statedCharset)->toUnicode(bytes);
 }
 
 QByteArray htmlMetaCharset(const QByteArray &html)

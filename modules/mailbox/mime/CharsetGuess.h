@@ -16,8 +16,12 @@ namespace CharsetGuess {
 // Never null.
 QTextCodec *codecFor(const QByteArray &bytes);
 
-// The bytes as text; a charset Qt knows is used as stated, with the guess
-// for anything else (none, unknown, "us-ascii" over 8-bit bytes).
+// The codec for the bytes: a charset Qt knows is used as stated, with the
+// guess for anything else (none, unknown, "us-ascii" over 8-bit bytes).
+// Never null.
+QTextCodec *codecFor(const QByteArray &bytes, const QByteArray &statedCharset);
+
+// The bytes as text, read with codecFor(bytes, statedCharset).
 QString toText(const QByteArray &bytes, const QByteArray &statedCharset = QByteArray());
 
 // The charset an HTML document names in a <meta> element in its first

@@ -80,6 +80,23 @@ constexpr int MaxDepth = 64;
 constexpr int MaxParts = 10000;
 constexpr int SampleBytes = 64 * 1024;
 
+// CRLF to LF where the bytes lie: a large message is not held twice.
+void crlfToLfInPlace(QByteArray &bytes)
+{
+    int from = bytes.indexOf("\r\n");
+    if (from < 0)
+        return;
+    char *d = bytes.data();
+    const int size = bytes.size();
+    int to = from;
+    for (; from < size; ++from) {
+        if (d[from] == '\r' && from + 1 < size && d[from + 1] == '\n')
+            continue;
+        d[to++] = d[from];
+    }
+    bytes.truncate(to);
+}
+
 } // namespace
 
 MailMessage::MailMessage()
@@ -95,11 +112,12 @@ void MailMessage::clear()
     m_body = MessageBody();
 }
 
-void MailMessage::parse(const QByteArray &raw)
+void MailMessage::parse(QByteArray raw)
 {
     clear();
+    crlfToLfInPlace(raw);
     QByteArray body;
-    MimeSplitter::splitHead(KMime::CRLFtoLF(raw), m_head, body);
+    MimeSplitter::splitHead(std::move(raw), m_head, body);
     m_sample = m_head + '\n' + body.left(SampleBytes);
     // Headers alone (a check's TOP) need no parse of the whole message,
     // which costs more than the exchange with the server.
@@ -127,8 +145,7 @@ MimeNode MailMessage::collect(const QByteArray &head, QByteArray body, int depth
                     break;
                 QByteArray childHead;
                 QByteArray childBody;
-                MimeSplitter::splitHead(piece, childHead, childBody);
-                piece.clear();
+                MimeSplitter::splitHead(std::move(piece), childHead, childBody);
                 // After a report's first part come its status and the returned message: attachments.
                 const bool reportTail = node.type == "multipart/report" && !node.children.isEmpty();
                 node.children << collect(childHead, std::move(childBody), depth + 1, digest, listed || reportTail);

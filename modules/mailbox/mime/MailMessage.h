@@ -18,7 +18,9 @@ public:
     MailMessage();
 
     void clear();
-    void parse(const QByteArray &raw);
+    // Pass a message received for this alone with std::move: its line ends
+    // are then converted where they lie and its bytes are the body's.
+    void parse(QByteArray raw);
 
     QByteArray subject() const;
     QByteArray fromText() const; // "name <address>", or the bare address

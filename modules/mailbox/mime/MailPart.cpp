@@ -8,6 +8,7 @@
 #include <KCodecs>
 #include <KMime/Message>
 #include <QSaveFile>
+#include <QTextCodec>
 
 MailPart::MailPart(const QByteArray &head, const QByteArray &body, bool digestMember, bool listed)
     : m_body(body)
@@ -67,13 +68,18 @@ QStringList MailPart::lines() const
     return all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
 }
 
+QTextCodec *MailPart::textCodec(const QByteArray &decoded) const
+{
+    QByteArray charset = m_charset;
+    if (charset.isEmpty() && isHtml())
+        charset = CharsetGuess::htmlMetaCharset(decoded);
+    return CharsetGuess::codecFor(decoded, charset);
+}
+
 QString MailPart::text() const
 {
     const QByteArray bytes = decodedContent();
-    QByteArray charset = m_charset;
-    if (charset.isEmpty() && isHtml())
-        charset = CharsetGuess::htmlMetaCharset(bytes);
-    QString text = CharsetGuess::toText(bytes, charset);
+    QString text = textCodec(bytes)->toUnicode(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // Line breaks at the end are no lines of the text.
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))

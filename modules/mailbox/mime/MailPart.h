@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QTextCodec;
+
 // One leaf of a retrieved message: its file name (well-formed encoded words
 // and RFC 2231 forms decoded, see EncodedWords), its content type and its
 // content, decoded only when asked. A part is listed for saving (an
@@ -34,6 +36,9 @@ public:
     // names); else the guess of CharsetGuess.
     QStringList lines() const;
     QString text() const; // the lines, joined by "\n"
+    // What text() reads the decoded content with, for a reader that
+    // converts a large body a piece at a time. Never null.
+    QTextCodec *textCodec(const QByteArray &decoded) const;
     // Byte for byte what was sent once the transfer encoding is undone; an
     // enclosed message as it stands in the message (LF line ends).
     QByteArray decodedContent() const;

@@ -1,5 +1,20 @@
 #include "mime/MessageBody.h"
 
+#include <algorithm>
+
+namespace {
+
+// Without decoding it to characters: a large plain body is decoded only
+// when it is shown, a piece at a time.
+bool isBlank(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    });
+}
+
+} // namespace
+
 const QString &MessageBody::separator()
 {
     static const QString line = QLatin1Char('\n') + QString(40, QLatin1Char('-')) + QLatin1Char('\n');
@@ -10,6 +25,7 @@ MessageBody MessageBody::select(const MimeNode &root, const QList<MailPart> &par
 {
     MessageBody body;
     body.m_pieces = piecesOf(root, parts);
+    body.m_parts = parts;
     return body;
 }
 
@@ -19,15 +35,16 @@ QList<MessageBody::Piece> MessageBody::piecesOf(const MimeNode &node, const QLis
         const MailPart &part = parts.at(node.part);
         if (part.kind() != MailPart::Kind::Text)
             return {};
-        const QString text = part.text();
-        if (text.trimmed().isEmpty())
-            return {};
         Piece piece;
         if (part.isHtml()) {
-            piece.html = text;
+            piece.html = part.text();
+            if (piece.html.trimmed().isEmpty())
+                return {};
             piece.hasHtml = true;
         } else {
-            piece.plain = text;
+            if (isBlank(part.decodedContent()))
+                return {};
+            piece.part = node.part;
             piece.hasPlain = true;
         }
         return {piece};
@@ -69,7 +86,7 @@ QList<MessageBody::Piece> MessageBody::alternativeOf(const MimeNode &node, const
         Piece merged = chosen.first();
         QStringList texts;
         for (const Piece &p : plain)
-            texts << p.plain;
+            texts << plainOf(p, parts);
         merged.plain = texts.join(separator());
         merged.hasPlain = true;
         return {merged};
@@ -87,18 +104,31 @@ bool MessageBody::hasPlainText() const
     return std::all_of(m_pieces.cbegin(), m_pieces.cend(), [](const Piece &p) { return p.hasPlain; });
 }
 
+QString MessageBody::plainOf(const Piece &piece, const QList<MailPart> &parts)
+{
+    return piece.part >= 0 ? parts.at(piece.part).text() : piece.plain;
+}
+
 QString MessageBody::plainText() const
 {
     QStringList texts;
     for (const Piece &p : m_pieces)
-        texts << (p.hasPlain ? p.plain : p.html);
+        texts << (p.hasPlain ? plainOf(p, m_parts) : p.html);
     return texts.join(separator());
+}
+
+const MailPart *MessageBody::plainPart() const
+{
+    if (m_pieces.size() != 1 || m_pieces.first().part < 0)
+        return nullptr;
+    return &m_parts.at(m_pieces.first().part);
 }
 
 QString MessageBody::html() const
 {
     QStringList texts;
     for (const Piece &p : m_pieces)
-        texts << (p.hasHtml ? p.html : QStringLiteral("<pre>") + p.plain.toHtmlEscaped() + QStringLiteral("</pre>"));
+        texts << (p.hasHtml ? p.html
+                            : QStringLiteral("<pre>") + plainOf(p, m_parts).toHtmlEscaped() + QStringLiteral("</pre>"));
     return texts.join(QStringLiteral("<hr>"));
 }

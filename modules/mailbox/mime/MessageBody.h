@@ -25,6 +25,10 @@ public:
     bool hasPlainText() const;
     // Plain text of each piece (an HTML-only piece as its source).
     QString plainText() const;
+    // The one part whose text is the whole plain text, when there is such a
+    // part: a reader can then take a large body a piece at a time instead of
+    // as one string. Null otherwise.
+    const MailPart *plainPart() const;
     // One HTML document: HTML pieces as sent, plain pieces escaped, joined
     // by a rule.
     QString html() const;
@@ -32,13 +36,16 @@ public:
 private:
     struct Piece
     {
-        QString plain;
+        int part = -1; // a plain piece that is this part's whole text, decoded when asked
+        QString plain; // otherwise
         QString html;
         bool hasPlain = false;
         bool hasHtml = false;
     };
     static QList<Piece> piecesOf(const MimeNode &node, const QList<MailPart> &parts);
     static QList<Piece> alternativeOf(const MimeNode &node, const QList<MailPart> &parts);
+    static QString plainOf(const Piece &piece, const QList<MailPart> &parts);
 
     QList<Piece> m_pieces;
+    QList<MailPart> m_parts; // shared with the message's, for the texts decoded when asked
 };

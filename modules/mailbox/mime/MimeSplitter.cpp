@@ -44,7 +44,8 @@ Delimiter delimiterKind(const char *line, const char *end, const QByteArray &bou
 
 } // namespace
 
-void splitHead(const QByteArray &content, QByteArray &head, QByteArray &body)
+// content by value: passed with std::move, the body is cut where it lies.
+void splitHead(QByteArray content, QByteArray &head, QByteArray &body)
 {
     head.clear();
     body.clear();
@@ -59,7 +60,8 @@ void splitHead(const QByteArray &content, QByteArray &head, QByteArray &body)
             if (!fields && start > 0)
                 break;
             head = content.left(start);
-            body = content.mid(end + 1);
+            content.remove(0, qMin(end + 1, content.size()));
+            body = std::move(content);
             return;
         }
         // A stray line before the fields (a server's status, an mbox "From ") does not end the head.
@@ -67,9 +69,9 @@ void splitHead(const QByteArray &content, QByteArray &head, QByteArray &body)
         start = end + 1;
     }
     if (fields)
-        head = content;
+        head = std::move(content);
     else
-        body = content;
+        body = std::move(content);
 }
 
 Multipart splitMultipart(const QByteArray &body, const QByteArray &boundary)

@@ -12,7 +12,7 @@ namespace MimeSplitter {
 // The head ends at the first line that is empty or holds only white space;
 // a content in which no header field ("Name:") comes before that line has no
 // head at all.
-void splitHead(const QByteArray &content, QByteArray &head, QByteArray &body);
+void splitHead(QByteArray content, QByteArray &head, QByteArray &body);
 
 struct Multipart
 {

@@ -45,6 +45,9 @@ MailSettings MailSettings::load(const TIniFile &ini)
     const QString caFile = ini.readString("Pop3", "CAFile", QString()).trimmed();
     s.pop3CaFile = caFile.isEmpty() ? QString() : QFileInfo(ini.fileName()).absoluteDir().absoluteFilePath(caFile);
     s.pop3ReadTimeout = ini.readInteger("Pop3", "ReadTimeout", 60);
+    s.pop3MaxListed = ini.readInteger("Pop3", "MaxListed", DefaultMaxListed);
+    if (s.pop3MaxListed < 1)
+        s.pop3MaxListed = DefaultMaxListed;
     s.smtpServer = ini.readString("Smtp", "ServerName", QString());
     s.smtpPort = portOf(ini.readString("Smtp", "ServerPort", "25"), 25);
     s.smtpUser = ini.readString("Smtp", "ServerUser", QString());

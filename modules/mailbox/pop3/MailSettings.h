@@ -23,6 +23,10 @@ public:
     QString pop3CaFile;
     // Seconds each wait for the server may last; 0 waits without limit.
     int pop3ReadTimeout = 60;
+    // A check lists at most this many messages, the newest ("MaxListed";
+    // less than 1 or unreadable: the default).
+    static constexpr int DefaultMaxListed = 100000;
+    int pop3MaxListed = DefaultMaxListed;
     // Read and kept, used by nothing.
     QString smtpServer;
     int smtpPort = 25;

@@ -219,7 +219,11 @@ QByteArray Pop3Client::retrieve(int number, qint64 expectedSize)
     command(line);
     const qint64 bound = expectedSize >= 0 ? expectedSize + expectedSize / 8 + RetrieveMarginBytes
                                            : qint64(MaxUnsizedMessageBytes);
-    return readMultiLine(bound, line);
+    // Room for the size LIST gave, so the buffer does not grow by doubling
+    // to twice the message; what a server claims beyond the largest message
+    // taken whole is not reserved.
+    const qint64 reserve = expectedSize >= 0 ? qMin(expectedSize + 2, qint64(MaxReservedBytes)) : 0;
+    return readMultiLine(bound, line, reserve);
 }
 
 void Pop3Client::deleteMessage(int number)
@@ -305,6 +309,7 @@ bool Pop3Client::tryCommand(const QByteArray &line, QByteArray *status)
 
 QByteArray Pop3Client::readStatus(bool *ok, const QByteArray &command)
 {
+    m_connection.startReply();
     QByteArray line = m_connection.readLine(MaxLineLength, command);
     if (line.startsWith("+OK")) {
         *ok = true;
@@ -317,9 +322,11 @@ QByteArray Pop3Client::readStatus(bool *ok, const QByteArray &command)
     return line;
 }
 
-QByteArray Pop3Client::readMultiLine(qint64 maxBytes, const QByteArray &command)
+QByteArray Pop3Client::readMultiLine(qint64 maxBytes, const QByteArray &command, qint64 reserve)
 {
     QByteArray body;
+    if (reserve > 0)
+        body.reserve(int(reserve));
     for (;;) {
         const QByteArray line = m_connection.readLine(MaxLineLength, command);
         if (line == ".")

@@ -29,6 +29,8 @@ public:
     static constexpr int MaxListingBytes = 16 * 1024 * 1024;         // LIST, UIDL, CAPA
     static constexpr int RetrieveMarginBytes = 64 * 1024;            // RETR: LIST size + 1/8 + this
     static constexpr int MaxUnsizedMessageBytes = 100 * 1024 * 1024; // RETR when LIST gave no size
+    // RETR reserves the size LIST gave up to this; a larger claim grows as it arrives.
+    static constexpr int MaxReservedBytes = 256 * 1024 * 1024;
     // Messages whose header requests a check keeps on the wire ahead of the
     // one it reads (with PIPELINING): some 12 KB of commands, well inside a
     // socket buffer, so sending them never waits for the server to read.
@@ -93,7 +95,8 @@ private:
     // Like command, but a "-ERR" comes back as false with the line in status.
     bool tryCommand(const QByteArray &line, QByteArray *status);
     QByteArray readStatus(bool *ok, const QByteArray &command);
-    QByteArray readMultiLine(qint64 maxBytes, const QByteArray &command);
+    // reserve: bytes to make room for at once (the expected size).
+    QByteArray readMultiLine(qint64 maxBytes, const QByteArray &command, qint64 reserve = 0);
     void drainPipeline();
     [[noreturn]] void fail(const QString &message);
     static QString refusal(const QByteArray &status);

@@ -147,6 +147,7 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
         throw Exception(tr("Not connected to the POP3 server."));
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer); // a coarse one may end early, before the reply's limit
     QObject::connect(&timer, &QTimer::timeout, [this] { wake(); });
     if (timeoutMs > 0)
         timer.start(timeoutMs);
@@ -171,7 +172,8 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
     if (reached(what))
         return;
 
-    const int seconds = timeoutMs / 1000;
+    // A data wait may be shortened by the reply's limit; the silence allowed is the time-out.
+    const int seconds = what == Wait::Data ? m_readTimeoutS : timeoutMs / 1000;
     if (what == Wait::Connected) {
         const QString reason = timedOut ? tr("no answer within %1 s").arg(seconds) : m_socket->errorString();
         close();
@@ -199,6 +201,9 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
                                       .arg(serverName(), settingsFile()),
                                   m_socket->errorString()));
     }
+    // A wait cut short by the reply's limit; a (nearly) full one is silence.
+    if (timedOut && what == Wait::Data && m_replyWaitShortened && replyTooSlow())
+        failSlow(command);
     if (timedOut) {
         const QString waitingFor = command.isEmpty() ? tr("the greeting")
                                                      : tr("the reply to %1").arg(QString::fromLatin1(command));
@@ -215,6 +220,46 @@ void Pop3Connection::waitFor(Wait what, int timeoutMs, const QByteArray &command
 QString Pop3Connection::settingsFile() const
 {
     return m_settingsFile.isEmpty() ? QStringLiteral("Mail.ini") : m_settingsFile;
+}
+
+void Pop3Connection::startReply()
+{
+    m_replyClock.start();
+    m_replyBytes = 0;
+}
+
+bool Pop3Connection::replyTooSlow() const
+{
+    if (m_readTimeoutS == 0 || !m_replyClock.isValid())
+        return false;
+    const qint64 elapsedMs = m_replyClock.elapsed();
+    return elapsedMs >= qint64(m_readTimeoutS) * 1000 && m_replyBytes * 1000 < MinReplyBytesPerS * elapsedMs;
+}
+
+int Pop3Connection::replyWaitMs(const QByteArray &command)
+{
+    m_replyWaitShortened = false;
+    const qint64 silenceMs = qint64(m_readTimeoutS) * 1000;
+    if (m_readTimeoutS == 0 || !m_replyClock.isValid())
+        return int(silenceMs);
+    if (replyTooSlow())
+        failSlow(command);
+    // With no further byte, the reply turns too slow at this point.
+    const qint64 limitMs = qMax(silenceMs, m_replyBytes * 1000 / MinReplyBytesPerS + 1);
+    const qint64 waitMs = qBound(qint64(1), limitMs - m_replyClock.elapsed(), silenceMs);
+    // Nearly a whole read time-out without a byte reads as silence.
+    m_replyWaitShortened = waitMs < silenceMs * 9 / 10;
+    return int(waitMs);
+}
+
+void Pop3Connection::failSlow(const QByteArray &command)
+{
+    fail(tr("The POP3 server %1 was too slow with the reply to %2: it had not finished after %3 s and less "
+            "than 1 KB a second arrived. The connection was closed without QUIT; try again later or raise "
+            "ReadTimeout in section [Pop3] of %4.")
+             .arg(serverName(), command.isEmpty() ? tr("the greeting") : QString::fromLatin1(command))
+             .arg(m_replyClock.elapsed() / 1000)
+             .arg(settingsFile()));
 }
 
 void Pop3Connection::fail(const QString &message)
@@ -263,8 +308,10 @@ QByteArray Pop3Connection::readLine(int maxLength, const QByteArray &command)
         if (!m_socket)
             throw Exception(tr("Not connected to the POP3 server."));
         if (m_socket->bytesAvailable() == 0)
-            waitFor(Wait::Data, m_readTimeoutS * 1000, command);
+            waitFor(Wait::Data, replyWaitMs(command), command);
+        const qint64 before = m_buffer.size();
         m_buffer.append(m_socket->read(SocketReadBuffer));
+        m_replyBytes += m_buffer.size() - before;
     }
     fail(tr("The POP3 server sent a line longer than %1 bytes.").arg(maxLength));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslError>
@@ -25,6 +26,9 @@ public:
 
     static constexpr int ConnectTimeoutMs = 15000;
     static constexpr int MaxReadTimeoutS = 24 * 3600;
+    // A reply still coming after the read time-out is cut unless it arrives
+    // at least this fast on average: a trickle never holds the mailbox.
+    static constexpr qint64 MinReplyBytesPerS = 1024;
 
     // "none", "ssl" or "starttls" in any case; false for anything else.
     static bool parseSecurity(const QString &text, Security *security);
@@ -55,6 +59,10 @@ public:
     // Ends the current wait (or the next one) with Pop3Cancelled.
     void cancel();
 
+    // Starts the clock of the next reply (status line and any lines after
+    // it): see MinReplyBytesPerS.
+    void startReply();
+
     void send(const QByteArray &data, const QByteArray &command);
     // One line without its line break; a longer line than maxLength is an
     // error. `command` names what the reply answers, for time-out messages.
@@ -65,6 +73,11 @@ public:
 private:
     enum class Wait { Connected, Encrypted, Data, Written };
     void waitFor(Wait what, int timeoutMs, const QByteArray &command);
+    // How long the next wait for reply data may last; raises when the
+    // reply is already too slow.
+    int replyWaitMs(const QByteArray &command);
+    bool replyTooSlow() const;
+    [[noreturn]] void failSlow(const QByteArray &command);
     bool reached(Wait what) const;
     [[noreturn]] void fail(const QString &message);
     [[noreturn]] void failLost();
@@ -78,6 +91,9 @@ private:
     std::unique_ptr<QSslSocket> m_socket;
     QByteArray m_buffer;
     int m_bufferPos = 0;
+    QElapsedTimer m_replyClock;
+    qint64 m_replyBytes = 0;
+    bool m_replyWaitShortened = false;
     QList<QSslError> m_sslErrors;
     QSslCertificate m_peerCertificate;
     QEventLoop *m_loop = nullptr;
