@@ -2,11 +2,11 @@
 
 #include "mime/EncodedWords.h"
 #include "app/Exception.h"
+#include "app/SafeFileWriter.h"
 #include "mime/MimeParameters.h"
 #include "settings/TextCodec.h"
 
 #include <KMime/Message>
-#include <QSaveFile>
 #include <QTextCodec>
 
 namespace {
@@ -43,6 +43,11 @@ MailPart::MailPart(QSharedPointer<KMime::Message> message, KMime::Content *conte
     if (name.isEmpty())
         name = type.parameter("name");
     m_fileName = EncodedWords::decode(name);
+    QByteArray id = KMime::extractHeader(head, "Content-ID").trimmed();
+    if (id.startsWith('<') && id.endsWith('>'))
+        id = id.mid(1, id.size() - 2).trimmed();
+    m_contentId = id;
+    m_contentLocation = KMime::extractHeader(head, "Content-Location").trimmed();
     // A multipart reaches here only when no part of it could be found (no
     // boundary, or one that never occurs): its body is the text there is.
     const bool text = m_contentType.startsWith("text/") || m_contentType.startsWith("multipart/");
@@ -75,11 +80,7 @@ QStringList MailPart::lines() const
 void MailPart::saveTo(const QString &path) const
 {
     const QByteArray data = decodedContent();
-    QSaveFile file(path);
-    // A failure without an error text is a failure all the same.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Exception(QStringLiteral("Error saving attachment.\n%1: %2").arg(path, reason));
-    }
+    QString error;
+    if (!SafeFileWriter::writeFile(path, data, &error))
+        throw Exception(QStringLiteral("Error saving attachment.\n%1: %2").arg(path, error));
 }

@@ -27,6 +27,11 @@ public:
     bool isHtml() const { return m_contentType == "text/html"; }
     const QByteArray &fileName() const { return m_fileName; }
     const QByteArray &contentType() const { return m_contentType; }
+    // The Content-ID without its angle brackets and the Content-Location, as
+    // stated; empty when the part has none. An HTML body names its pictures
+    // by them.
+    const QByteArray &contentId() const { return m_contentId; }
+    const QByteArray &contentLocation() const { return m_contentLocation; }
     // In the stated charset when Qt knows it; without one, or in an unknown
     // one, UTF-8 when the bytes are valid UTF-8, else GB18030.
     QStringList lines() const;
@@ -46,4 +51,6 @@ private:
     QByteArray m_fileName;
     QByteArray m_contentType;
     QByteArray m_charset; // as stated in the part's head, empty when none
+    QByteArray m_contentId;
+    QByteArray m_contentLocation;
 };
