@@ -1,6 +1,7 @@
 #include "TEmailContentForm.h"
 
 #include "mime/DecodeEmail.h"
+#include "SaveFolder.h"
 #include "app/ErrorGuard.h"
 #include "widgets/FileDialogFilter.h"
 #include "settings/TextCodec.h"
@@ -57,6 +58,8 @@ TEmailContentForm::TEmailContentForm(QWidget *parent)
     header.setColor(QPalette::Window, QColor(211, 221, 202));
     m_ui->Panel3->setPalette(header);
     for (QLabel *label : valueLabels()) {
+        // A header is text: as markup it could name pictures that are loaded.
+        label->setTextFormat(Qt::PlainText);
         QPalette maroon = label->palette();
         maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
         label->setPalette(maroon);
@@ -90,7 +93,7 @@ void TEmailContentForm::Prepare()
 {
     setWindowTitle(QStringLiteral("阅读邮件"));
     m_ui->Memo1->clear();
-    m_ui->HtmlBody->clear();
+    m_ui->HtmlBody->clearHtml();
     m_ui->pnlBody->setCurrentWidget(m_ui->Memo1);
     m_ui->lvMessageParts->clear();
     for (QLabel *label : valueLabels())
@@ -141,7 +144,7 @@ void TEmailContentForm::FillBody()
     if (text) {
         m_ui->Memo1->setPlainText(text->lines().join(QLatin1Char('\n')));
     } else if (html) {
-        m_ui->HtmlBody->setHtml(html->lines().join(QLatin1Char('\n')));
+        m_ui->HtmlBody->showHtml(html->lines().join(QLatin1Char('\n')), MessageResources(m_msg));
         m_ui->pnlBody->setCurrentWidget(m_ui->HtmlBody);
     }
     if (m_ui->lvMessageParts->topLevelItemCount() == 0)
@@ -198,10 +201,12 @@ void TEmailContentForm::saveSelected()
         request.defaultExt = dot >= 0 ? request.fileName.mid(dot) : QString();
         request.filter = QStringLiteral("所有文件|*.*|*") + request.defaultExt + QStringLiteral("|*")
                          + request.defaultExt;
+        request.folder = SaveFolder::initial();
         const QString path = saveDialogHook() ? saveDialogHook()(this, request) : runSaveDialog(this, request);
         if (path.isEmpty())
             continue;
         part.saveTo(path);
+        SaveFolder::remember(path);
     }
 }
 
@@ -212,6 +217,7 @@ QString TEmailContentForm::runSaveDialog(QWidget *parent, const SaveRequest &req
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(FileDialogFilter::nameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultExt.mid(1));
+    dialog.setDirectory(request.folder);
     dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
