@@ -26,11 +26,11 @@ QString settingsFile()
 
 QString initial()
 {
-    const QString last =
+    QString last =
         TIniFile(settingsFile()).readString(QString::fromLatin1(Section), QString::fromLatin1(Key), QString());
     if (isFolder(last))
         return last;
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (isFolder(downloads))
         return downloads;
     return QDir::homePath();

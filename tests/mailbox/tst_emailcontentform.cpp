@@ -48,7 +48,7 @@ QByteArray message(const QByteArray &extraHeaders, const QByteArray &text, const
     return m.replace("\n", "\r\n");
 }
 
-QByteArray png(QColor colour, int width = 4, int height = 4)
+QByteArray png(const QColor &colour, int width = 4, int height = 4)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
@@ -59,7 +59,7 @@ QByteArray png(QColor colour, int width = 4, int height = 4)
     return bytes;
 }
 
-int pixelsOf(const QImage &image, QColor colour)
+int pixelsOf(const QImage &image, const QColor &colour)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
