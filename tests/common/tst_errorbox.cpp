@@ -152,6 +152,8 @@ void TestErrorBox::hugeTextStaysOnScreen()
     QTimer::singleShot(0, [&] {
         auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
+        // Closed also when a check fails, so that the test ends.
+        const std::unique_ptr<QMessageBox, void (*)(QMessageBox *)> closer(box, [](QMessageBox *b) { b->accept(); });
         QCOMPARE(box->textFormat(), Qt::PlainText);
         QVERIFY(box->text().size() <= ErrorBox::MaxShownChars + 20);
         QVERIFY(box->text().startsWith("The server answered with an error.\n<p>"));
@@ -169,7 +171,6 @@ void TestErrorBox::hugeTextStaysOnScreen()
         QCOMPARE(QGuiApplication::clipboard()->text(), ErrorBox::errorText(text));
         QVERIFY(box->isVisible()); // copying does not close it
         checked = true;
-        box->accept();
     });
     ErrorBox::showError(text);
     QVERIFY(checked);
