@@ -1,10 +1,10 @@
 #include "UploadStore.h"
 
 #include "app/Exception.h"
+#include "app/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 UploadStore::UploadStore(const QString &root)
     : m_root(QDir::cleanPath(QDir(root).absolutePath()))
@@ -51,9 +51,9 @@ QString UploadStore::store(const QString &base64, const QString &saveDir, const 
                    : QStringLiteral("%1(%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
         path = dir + QLatin1Char('/') + name;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(decoded.decoded) != decoded.decoded.size() || !file.commit())
-        throw Exception(tr("Cannot write \"%1\": %2").arg(name, file.errorString()));
+    QString error;
+    if (!SafeFileWriter::writeFile(path, decoded.decoded, &error))
+        throw Exception(tr("Cannot write \"%1\": %2").arg(name, error));
     return name;
 }
 

@@ -13,6 +13,7 @@
 #include "TDesignGrid.h"
 #include "TImage.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
@@ -128,14 +129,15 @@ TLoginSetForm::TLoginSetForm(TDM *dm, QWidget *parent)
     }
     setFocusPolicy(Qt::StrongFocus);
 
-    // The login window's own labels of the two boxes follow them.
+    // The login window's own labels of the two boxes follow them, in the
+    // words and language the login window shows them (its catalogue entries).
     const struct
     {
         QWidget *box;
         const char *name;
         QString text;
-    } labels[] = {{m_ui->rzedit1, "lblName", QStringLiteral("帐号：")},
-                  {m_ui->rzEdit2, "lblPwd", QStringLiteral("密码：")}};
+    } labels[] = {{m_ui->rzedit1, "lblName", QCoreApplication::translate("TLoginDialog", "Account:")},
+                  {m_ui->rzEdit2, "lblPwd", QCoreApplication::translate("TLoginDialog", "Password:")}};
     for (const auto &l : labels) {
         auto *label = new QLabel(l.text, this);
         label->setObjectName(QLatin1String(l.name));

@@ -9,6 +9,7 @@
 #include "UnattendedCaption.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -26,9 +27,12 @@ int main(int argc, char *argv[])
     ErrorGuard::run([] { FirebirdEnvironment::prepare(); });
     if (TerminationSignals::requested())
         return 0; // the signal closed the box above
-    OvidoProgram program(LibraryPath::programDir());
+    // A failure before the main window is a box and exit 1, never an abort.
+    std::unique_ptr<OvidoProgram> program;
+    if (!ErrorGuard::run([&] { program = std::make_unique<OvidoProgram>(LibraryPath::programDir()); }))
+        return 1;
     if (unattended.requested())
-        return unattended.run(program);
-    program.mainForm()->show();
+        return unattended.run(*program);
+    program->mainForm()->show();
     return app.exec();
 }

@@ -2,11 +2,11 @@
 
 #include "app/ErrorText.h"
 #include "app/Exception.h"
+#include "app/SafeFileWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 LookCache::LookCache(const QString &databaseName, const QString &dir)
@@ -24,10 +24,10 @@ void LookCache::save(const LookRow &row) const
     const QString folder = QFileInfo(m_file).path();
     if (!QDir().mkpath(folder))
         throw Exception(tr("Cannot create the cache folder %1.").arg(QDir::toNativeSeparators(folder)));
-    QSaveFile file(m_file);
+    SafeFileWriter file(m_file);
     const QByteArray bytes = row.toBytes();
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open() || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.write(bytes)
+        || !file.commit())
         throw Exception(
             ErrorText::withCause(tr("Cannot keep a copy of the look in %1.").arg(QDir::toNativeSeparators(m_file)),
                                  file.errorString()));

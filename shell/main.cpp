@@ -1,4 +1,6 @@
+#include "app/ErrorGuard.h"
 #include "app/GuiStart.h"
+#include "db/FirebirdEnvironment.h"
 #include "ProgramStart.h"
 #include "StartupTrace.h"
 #include "TDM.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -23,16 +26,38 @@ int main(int argc, char *argv[])
     Translations::install();
     StartupTrace::mark("qt");
 
-    TDM dm;
-    ProgramStart start(&dm);
+    // Whatever fails before the main window (engine or lock folder, group,
+    // settings, sign-in, the window itself) is shown in the error box and
+    // ends the program with 1; nothing escapes as an abort.
+    const auto step = [](auto &&body) {
+        return ErrorGuard::run([&] {
+            try {
+                body();
+            } catch (...) {
+                StartupTrace::mark("error");
+                throw;
+            }
+        });
+    };
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<ProgramStart> start;
+    if (!step([&] {
+            dm = std::make_unique<TDM>();
+            FirebirdEnvironment::prepare();
+            start = std::make_unique<ProgramStart>(dm.get());
+        }))
+        return 1;
     // Guarded: the main window may delete itself when it closes.
-    QPointer<TmainForm> mainForm = start.signIn();
-    if (TerminationSignals::requested()) {
+    QPointer<TmainForm> mainForm;
+    const bool made = step([&] { mainForm = start->signIn(); });
+    if (TerminationSignals::requested() && made) {
         delete mainForm; // the signal closed the sign-in; no window after it
         return 0;
     }
+    if (!made)
+        return 1;
     if (!mainForm)
-        return start.failed() ? 1 : 0; // declined: a quiet end, no window
+        return start->failed() ? 1 : 0; // declined: a quiet end, no window
     StartupTrace::markWhenShown(mainForm);
     mainForm->show();
     const int result = app.exec();

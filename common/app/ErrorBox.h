@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 // The standard message boxes of the system. Tests replace the presenter so
@@ -12,6 +14,19 @@ namespace ErrorBox {
 enum class Kind { Error, Information };
 
 using Presenter = std::function<void(Kind kind, const QString &caption, const QString &text)>;
+
+// What a box shows of a long text (a server's page, say): at most this many
+// lines and characters, the rest marked with "…"; the whole text is behind
+// "Show Details..." and a "Copy" button. Keeps the box within the screen.
+constexpr int MaxShownLines = 10;
+constexpr int MaxShownChars = 800;
+// A word longer than this gets a break opportunity, so it wraps.
+constexpr int MaxWordChars = 60;
+
+QString shownText(const QString &text);
+
+// The box as it is shown, for the presenter and for tests.
+std::unique_ptr<QMessageBox> makeBox(Kind kind, const QString &caption, const QString &text, QWidget *parent);
 
 // Installs a presenter (an empty one restores the real message boxes).
 void setPresenter(Presenter presenter);

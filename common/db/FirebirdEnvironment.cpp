@@ -3,11 +3,11 @@
 #include "app/ErrorText.h"
 #include "app/Exception.h"
 #include "app/LibraryPath.h"
+#include "app/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <grp.h>
@@ -183,9 +183,9 @@ void FirebirdEnvironment::writeConfig(const QString &path)
         return;
     current.close();
     // Atomic replace: another program may be starting at the same moment.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
-        throw Exception(tr("Cannot write the database engine configuration %1: %2").arg(path, file.errorString()));
+    QString error;
+    if (!SafeFileWriter::writeFile(path, text, &error))
+        throw Exception(tr("Cannot write the database engine configuration %1: %2").arg(path, error));
 }
 
 void FirebirdEnvironment::linkEngineFiles(const QString &root)

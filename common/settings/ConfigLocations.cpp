@@ -39,8 +39,10 @@ void createPrivateFile(const QString &path, const QByteArray &content)
     if (fd < 0)
         return;
     const ssize_t written = write(fd, content.constData(), size_t(content.size()));
-    Q_UNUSED(written)
-    close(fd);
+    // A cut note is no settings file: none is left behind (the full disk
+    // shows when the user's settings are written).
+    if (close(fd) != 0 || written != ssize_t(content.size()))
+        unlink(QFile::encodeName(path).constData());
 #else
     QFile file(path);
     if (!file.exists() && file.open(QIODevice::WriteOnly))

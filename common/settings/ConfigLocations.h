@@ -26,6 +26,9 @@ public:
     bool perUser() const { return m_perUser; }
     // The user's own folder, with a trailing separator (whether in use or not).
     static QString userDir();
+    // Makes userDir() (readable by the user alone) when it is missing; a
+    // failure shows at the first write into it.
+    static void ensureUserDir();
 
     // Config.ini: the program directory's, under the user's when perUser().
     TIniFile configIni() const;
@@ -34,8 +37,6 @@ public:
     TIniFile mailIni() const;
 
 private:
-    static void ensureUserDir();
-
     QString m_programDir;
     bool m_perUser = false;
 };

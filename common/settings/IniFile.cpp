@@ -1,10 +1,10 @@
 #include "settings/IniFile.h"
 
 #include "app/Exception.h"
+#include "app/SafeFileWriter.h"
 #include "settings/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 TIniFile::TIniFile(const QString &fileName)
     : m_fileName(fileName)
@@ -151,9 +151,9 @@ void TIniFile::writeString(const QString &section, const QString &key, const QSt
         if (i + 1 < m_lines.size() || m_endsWithBreak || existing < 0)
             out += m_lineBreak;
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write settings file %1: %2").arg(m_fileName, file.errorString()));
+    QString error;
+    if (!SafeFileWriter::writeFile(m_fileName, out, &error))
+        throw Exception(QStringLiteral("Cannot write settings file %1: %2").arg(m_fileName, error));
 }
 
 void TIniFile::writeInteger(const QString &section, const QString &key, int value)

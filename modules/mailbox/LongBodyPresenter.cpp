@@ -4,13 +4,13 @@
 #include "app/ErrorGuard.h"
 #include "app/ErrorText.h"
 #include "app/Exception.h"
+#include "app/SafeFileWriter.h"
 #include "mime/MailPart.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextCursor>
 
@@ -166,20 +166,20 @@ void LongBodyPresenter::saveAsText()
     const QString path = m_codec && m_askPath ? m_askPath() : QString();
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
+    SafeFileWriter file(path);
+    bool written = file.open();
     // A piece at a time: the whole text is never held as characters.
     std::unique_ptr<QTextDecoder> decoder(m_codec->makeDecoder());
     for (int from = 0; written && from < m_end;) {
         const int end = pieceEnd(from, PieceBytes);
         const QByteArray utf8 = decode(*decoder, from, end).toUtf8();
-        written = file.write(utf8) == utf8.size();
+        written = file.write(utf8);
         from = end;
     }
     // Every step is checked: a full disk must not leave a short file behind.
     if (!written || !file.commit()) {
         const QString reason = file.errorString();
-        file.cancelWriting();
+        file.cancel();
         throw Exception(ErrorText::withCause(tr("The text could not be saved to %1.").arg(path), reason));
     }
 }

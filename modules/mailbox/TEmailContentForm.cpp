@@ -2,6 +2,7 @@
 
 #include "LongBodyPresenter.h"
 #include "mime/DecodeEmail.h"
+#include "SaveFolder.h"
 #include "app/ErrorGuard.h"
 #include "widgets/FileDialogFilter.h"
 #include "settings/TextCodec.h"
@@ -59,6 +60,8 @@ TEmailContentForm::TEmailContentForm(QWidget *parent)
     header.setColor(QPalette::Window, QColor(211, 221, 202));
     m_ui->Panel3->setPalette(header);
     for (QLabel *label : valueLabels()) {
+        // A header is text: as markup it could name pictures that are loaded.
+        label->setTextFormat(Qt::PlainText);
         QPalette maroon = label->palette();
         maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
         label->setPalette(maroon);
@@ -108,7 +111,7 @@ void TEmailContentForm::Prepare()
 {
     setWindowTitle(QStringLiteral("阅读邮件"));
     m_longBody->clear();
-    m_ui->HtmlBody->clear();
+    m_ui->HtmlBody->clearHtml();
     m_ui->pnlBody->setCurrentWidget(m_ui->Memo1);
     m_bodySwitch->hide();
     m_ui->lvMessageParts->clear();
@@ -159,7 +162,7 @@ void TEmailContentForm::FillBody()
     else if (!body.hasHtml() || body.hasPlainText())
         m_longBody->show(body.plainText());
     if (body.hasHtml())
-        m_ui->HtmlBody->setHtml(body.html());
+        m_ui->HtmlBody->showHtml(body.html(), MessageResources(m_msg));
     showBody(body.hasHtml());
     if (m_ui->lvMessageParts->topLevelItemCount() == 0)
         m_ui->RzSplitter1->collapse();
@@ -231,10 +234,12 @@ void TEmailContentForm::saveSelected()
         request.defaultExt = dot >= 0 ? request.fileName.mid(dot) : QString();
         request.filter = QStringLiteral("所有文件|*.*|*") + request.defaultExt + QStringLiteral("|*")
                          + request.defaultExt;
+        request.folder = SaveFolder::initial();
         const QString path = saveDialogHook() ? saveDialogHook()(this, request) : runSaveDialog(this, request);
         if (path.isEmpty())
             continue;
         part.saveTo(path);
+        SaveFolder::remember(path);
     }
 }
 
@@ -245,6 +250,7 @@ QString TEmailContentForm::runSaveDialog(QWidget *parent, const SaveRequest &req
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(FileDialogFilter::nameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultExt.mid(1));
+    dialog.setDirectory(request.folder);
     dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

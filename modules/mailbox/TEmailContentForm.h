@@ -32,6 +32,7 @@ public:
         QString fileName;
         QString defaultExt; // dot included, may be empty
         QString filter;
+        QString folder; // where the dialog starts
     };
     // Returns the chosen path, empty when the user cancels. Tests replace the
     // real file dialog with one of their own; an empty hook restores it.

@@ -1,7 +1,10 @@
 #include "app/ErrorGuard.h"
 #include "app/ErrorText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -16,6 +19,9 @@ private slots:
     void sentenceBeforeCause();
     void guardShowsAndGoesOn();
     void realBoxHasTitleAndIcon();
+    void longTextsAreCut_data();
+    void longTextsAreCut();
+    void hugeTextStaysOnScreen();
 };
 
 void TestErrorBox::fullStop_data()
@@ -111,6 +117,62 @@ void TestErrorBox::realBoxHasTitleAndIcon()
         box->accept();
     });
     ErrorBox::showError("No such file");
+    QVERIFY(checked);
+}
+
+void TestErrorBox::longTextsAreCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString word60(60, 'w');
+    QTest::newRow("short: as it is") << "Cannot connect.\nRefused"
+                                     << "Cannot connect.\nRefused";
+    QTest::newRow("lines") << QString("l\n").repeated(20) << QString("l\n").repeated(9) + "l…";
+    QTest::newRow("characters") << QString("ab ").repeated(400) << QString("ab ").repeated(400).left(800) + "…";
+    QTest::newRow("long word wraps") << word60 + "x" << word60 + QChar(0x200B) + "x";
+    QTest::newRow("word of exactly 60") << word60 << word60;
+}
+
+void TestErrorBox::longTextsAreCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBox::shownText(text), shown);
+}
+
+// A server's 1 MB answer: a few lines in the box, all of it behind the
+// details and the copy button, and the box within the screen.
+void TestErrorBox::hugeTextStaysOnScreen()
+{
+    QString text = "The server answered with an error.\n";
+    while (text.size() < 1024 * 1024)
+        text += QString("<p>%1 line of the page</p>\n").arg(text.size()) + QString(300, 'z');
+    QCoreApplication::setApplicationName("Brastel");
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        // Closed also when a check fails, so that the test ends.
+        const std::unique_ptr<QMessageBox, void (*)(QMessageBox *)> closer(box, [](QMessageBox *b) { b->accept(); });
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QVERIFY(box->text().size() <= ErrorBox::MaxShownChars + 20);
+        QVERIFY(box->text().startsWith("The server answered with an error.\n<p>"));
+        QCOMPARE(box->detailedText(), ErrorBox::errorText(text));
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY2(box->frameGeometry().height() <= screen.height() && box->frameGeometry().width() <= screen.width(),
+                 qPrintable(QString("%1x%2").arg(box->frameGeometry().width()).arg(box->frameGeometry().height())));
+        QAbstractButton *copy = nullptr;
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == "Copy")
+                copy = b;
+        }
+        QVERIFY(copy);
+        copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), ErrorBox::errorText(text));
+        QVERIFY(box->isVisible()); // copying does not close it
+        checked = true;
+    });
+    ErrorBox::showError(text);
     QVERIFY(checked);
 }
 

@@ -95,14 +95,14 @@ void TestTranslations::textsInBothLanguages_data()
 
     QTest::newRow("Chinese") << "zh_CN.UTF-8"
                              << QStringLiteral("发生未知错误。请再试一次；如果仍然出错，请重新启动程序.")
-                             << QStringLiteral("无法打开本地数据库 ") << QStringLiteral("确定")
-                             << QStringLiteral("键。");
+                             << QStringLiteral("外观数据库 ") << QStringLiteral("确定")
+                             << QStringLiteral("创建该数据库。");
     QTest::newRow("English")
         << "en_US.UTF-8"
         << "An unknown error occurred. Try the action again; if it's repeated, restart the program."
-        << "The local database "
+        << "The appearance database "
         << "OK"
-        << "of Config.ini.";
+        << "with clinfo-create.";
 }
 
 void TestTranslations::textsInBothLanguages()

@@ -8,6 +8,7 @@
 #include "TLoginSetForm.h"
 #include "TextContrast.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,18 +189,19 @@ void TestLoginLook::sampleLook()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (QWidget *focused = dialog.focusWidget())
         focused->clearFocus();
+    // The login window's own labels, as its catalogue words them.
     const struct
     {
         const char *label;
         const char *box;
         const char *text;
-    } rows[] = {{"lblName", "txtName", "帐号："}, {"lblPwd", "txtPwd", "密码："}};
+    } rows[] = {{"lblName", "txtName", "Account:"}, {"lblPwd", "txtPwd", "Password:"}};
     for (const auto &r : rows) {
         auto *label = dialog.findChild<QLabel *>(r.label);
         QWidget *box = dialog.findChild<QLineEdit *>(r.box);
         QVERIFY(label && box);
         QVERIFY(label->isVisible());
-        QCOMPARE(label->text(), QString::fromUtf8(r.text));
+        QCOMPARE(label->text(), QCoreApplication::translate("TLoginDialog", r.text));
         // Left of its box, on the box's line, inside the window.
         QVERIFY(label->geometry().right() < box->x());
         QVERIFY(label->y() <= box->geometry().center().y()

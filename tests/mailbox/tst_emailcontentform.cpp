@@ -1,8 +1,14 @@
 #include "app/ErrorBox.h"
+#include "MessageResources.h"
 #include "SafeHtmlView.h"
+#include "SaveFolder.h"
 #include "TEmailContentForm.h"
+#include "mime/MailMessage.h"
 #include "widgets/TRzSplitter.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -12,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace zaskar;
 
@@ -43,6 +50,27 @@ QByteArray message(const QByteArray &extraHeaders, const QByteArray &text, const
     return m.replace("\n", "\r\n");
 }
 
+QByteArray png(const QColor &colour, int width = 4, int height = 4)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return n;
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
@@ -55,6 +83,7 @@ class TestEmailContentForm : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void textAndTwoAttachments();
@@ -67,12 +96,16 @@ private slots:
     void htmlOnlyRenderedWithoutFetching();
     void htmlAlternativeShownPlainOnSwitch();
     void inlineNamedPartShownAndListed();
+    void htmlShowsOnlyWhatTheMessageCarries();
+    void resourcesFound_data();
+    void resourcesFound();
     void linkClickAsksFirst();
     void dialogRequests_data();
     void dialogRequests();
     void oneDialogPerSelectedRow();
     void saveErrorStopsTheRest();
     void nothingSelected();
+    void saveDialogStartsWhereTheUserSaves();
 
 private:
     void fill(const QByteArray &raw);
@@ -85,7 +118,14 @@ private:
     QStringList m_answers; // paths the fake dialog returns, in order ("" = cancel)
     QStringList m_errors;
     QTemporaryDir m_dir;
+    QTemporaryDir m_home; // HOME and XDG_CONFIG_HOME: the remembered folder goes there
 };
+
+void TestEmailContentForm::initTestCase()
+{
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(".config")));
+}
 
 void TestEmailContentForm::init()
 {
@@ -296,6 +336,108 @@ void TestEmailContentForm::htmlOnlyRenderedWithoutFetching()
     QVERIFY(!server.hasPendingConnections());
 }
 
+void TestEmailContentForm::htmlShowsOnlyWhatTheMessageCarries()
+{
+    // A FIFO nobody writes: opening it would hang the test for good.
+    const QByteArray fifo = QFile::encodeName(m_dir.filePath("fifo"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray red = QFile::encodeName(m_dir.filePath("red.png"));
+    {
+        QFile f(QString::fromLocal8Bit(red));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(png(Qt::red));
+    }
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QByteArray web = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    const QByteArray big = " width=\"40\" height=\"40\">";
+    const QByteArray html = "<html><head><style>@import url(" + fifo
+                            + "); @import url(file:///dev/zero);"
+                              " body { background-image: url(file:///dev/zero) } p.z { background-image: url(file://"
+                            + fifo
+                            + ") }"
+                              " td { background-image: url("
+                            + web
+                            + "/bg.png) }</style>"
+                              "<link rel=\"stylesheet\" href=\""
+                            + fifo
+                            + "\"><link rel=\"stylesheet\" href=\"file:///dev/zero\">"
+                              "</head><body><p><img src=\"cid:Pic%40one\""
+                            + big + "<img src=\"http://example.com/logo.png\"" + big + "<img src=\"" + red + "\"" + big
+                            + "<img src=\"file://" + red + "\"" + big + "<img src=\"" + fifo + "\"" + big
+                            + "<img src=\"file:///dev/zero\"" + big + "<img src=\"" + web + "/track.png\"" + big
+                            + "<img src=\"qrc:/qt-project.org/styles/commonstyle/images/file-16.png\"></p>"
+                              "<p class=\"z\">shown</p><table background=\""
+                            + fifo
+                            + "\"><tr><td background=\"file:///dev/zero\">"
+                              "cell</td></tr></table></body></html>";
+    // A header is text, never markup that names pictures.
+    QByteArray raw = "From: a@example.com\nSubject: <img src=\"" + fifo
+                     + "\">\nMIME-Version: 1.0\n"
+                       "Content-Type: multipart/related; boundary=\"RR\"\n\n"
+                       "--RR\nContent-Type: text/html; charset=utf-8\n\n"
+                     + html
+                     + "\n"
+                       "--RR\nContent-Type: image/png\nContent-ID: <pic@one>\nContent-Transfer-Encoding: base64\n\n"
+                     + png(Qt::green).toBase64()
+                     + "\n"
+                       "--RR\nContent-Type: image/png\nContent-Location: http://example.com/\n logo.png\n"
+                       "Content-Transfer-Encoding: base64\n\n"
+                     + png(Qt::blue).toBase64() + "\n--RR--\n";
+    fill(raw.replace("\n", "\r\n"));
+    auto *view = m_form->findChild<SafeHtmlView *>("HtmlBody");
+    QVERIFY(view->isVisible());
+    view->resize(800, 400);
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The message's own pictures, scaled to 40 x 40; nothing of the local one.
+    QVERIFY2(pixelsOf(shown, Qt::green) >= 40 * 40, "cid: picture not shown");
+    QVERIFY2(pixelsOf(shown, Qt::blue) >= 40 * 40, "Content-Location picture not shown");
+    QCOMPARE(pixelsOf(shown, Qt::red), 0);
+    QVERIFY(view->toPlainText().contains("cell"));
+    QCOMPARE(label("Subject"), "<img src=\"" + QString::fromLocal8Bit(fifo) + "\">");
+    QCOMPARE(view->shownResources(), 2);
+    // Each other address once (the document keeps answers): the FIFO as a path
+    // and as a file URL, /dev/zero, the red file both ways, two web
+    // addresses and the qrc: one.
+    QCOMPARE(view->refusedResources(), 8);
+    QTest::qWait(100);
+    QVERIFY(!server.hasPendingConnections());
+}
+
+void TestEmailContentForm::resourcesFound_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("found");
+    const QByteArray small(100, 'x');
+    QTest::newRow("cid") << "cid:a%40b" << QByteArray("A");
+    QTest::newRow("cid other") << "cid:c@b" << QByteArray();
+    QTest::newRow("location") << "http://example.com/x.css" << QByteArray("X");
+    QTest::newRow("location relative") << "y.css" << QByteArray("Y");
+    QTest::newRow("file") << "file:///etc/passwd" << QByteArray();
+    QTest::newRow("path") << "/etc/passwd" << QByteArray();
+    QTest::newRow("web") << "http://example.com/other.png" << QByteArray();
+    QTest::newRow("data base64") << QString("data:text/plain;base64," + small.toBase64()) << small;
+    QTest::newRow("data plain") << "data:,a%20b" << QByteArray("a b");
+    const QByteArray large(MessageResources::MaxDataUrlBytes + 1, 'x');
+    QTest::newRow("data too large") << QString("data:text/plain;base64," + large.toBase64()) << QByteArray();
+}
+
+void TestEmailContentForm::resourcesFound()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, found);
+    MailMessage msg;
+    msg.parse(QByteArray("Subject: r\nContent-Type: multipart/related; boundary=R\n\n"
+                         "--R\nContent-Type: text/html\n\n<p>x</p>\n"
+                         "--R\nContent-Type: text/css\nContent-ID: <a@b>\n\nA\n"
+                         "--R\nContent-Type: text/css\nContent-Location: http://example.com/x.css\n\nX\n"
+                         "--R\nContent-Type: text/css\nContent-Location: y.css\n\nY\n--R--\n")
+                  .replace("\n", "\r\n"));
+    const QByteArray bytes = MessageResources(msg).find(QUrl(url));
+    QCOMPARE(bytes.trimmed(), found);
+    QCOMPARE(bytes.isNull(), found.isNull());
+}
+
 void TestEmailContentForm::htmlAlternativeShownPlainOnSwitch()
 {
     fill("Subject: alt\r\nContent-Type: multipart/alternative; boundary=A\r\n\r\n"
@@ -417,6 +559,35 @@ void TestEmailContentForm::nothingSelected()
     fill(message("", "t", {{"a.txt", "A"}}));
     m_form->Button1Click();
     QVERIFY(m_requests.isEmpty());
+    QVERIFY(m_errors.isEmpty());
+}
+
+// The home folder, then the download folder once there is one, then the
+// folder last saved into, for this form and the next, while it exists.
+void TestEmailContentForm::saveDialogStartsWhereTheUserSaves()
+{
+    QFile::remove(SaveFolder::settingsFile()); // earlier tests saved, too
+    const QString home = m_home.path();
+    const QString downloads = home + "/Downloads";
+    const QString chosen = m_dir.filePath("chosen");
+    QVERIFY(QDir().mkpath(chosen));
+    const auto startFolder = [&](const QString &answer) {
+        fill(message("", "t", {{"a.txt", "one"}}));
+        selectRows({0});
+        m_answers << answer;
+        m_form->Button1Click();
+        return m_requests.isEmpty() ? QString("<no dialog>") : m_requests.takeLast().folder;
+    };
+    QCOMPARE(startFolder(QString()), home);
+    QVERIFY(QDir().mkpath(downloads));
+    QCOMPARE(startFolder(chosen + "/a.txt"), downloads);
+    QCOMPARE(readFile(chosen + "/a.txt"), QByteArray("one"));
+    QCOMPARE(startFolder(QString()), chosen);
+    m_form = std::make_unique<TEmailContentForm>();
+    QCOMPARE(startFolder(QString()), chosen);
+    QVERIFY(readFile(SaveFolder::settingsFile()).contains(QFile::encodeName(chosen)));
+    QVERIFY(QDir(chosen).removeRecursively());
+    QCOMPARE(startFolder(QString()), downloads);
     QVERIFY(m_errors.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "mime/DecodeEmail.h"
 #include "app/Exception.h"
 #include "mime/MailMessage.h"
@@ -6,6 +7,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -532,6 +535,19 @@ void TestMailMessage::saveErrors()
     QVERIFY(f.open(QIODevice::ReadOnly));
     // Root may write anyway; then the new content is there, else the old.
     QCOMPARE(f.readAll(), failed ? QByteArray("old") : QByteArray("\x00\x01\x02\xff", 4));
+
+    // A disk that fills up (here a file-size limit of 2 bytes) is an error
+    // naming the cause, and no file is left.
+    const QString full = dir.filePath("full.pdf");
+    QVERIFY(underFileSizeLimit(2, [&] {
+        try {
+            msg.parts().at(1).saveTo(full);
+            return false;
+        } catch (const Exception &e) {
+            return e.message() == "Error saving attachment.\n" + full + ": " + QString::fromLocal8Bit(strerror(EFBIG));
+        }
+    }));
+    QVERIFY(!QFileInfo::exists(full));
 }
 
 QTEST_GUILESS_MAIN(TestMailMessage)

@@ -8,6 +8,8 @@
 #include "TmainForm.h"
 
 #include <QApplication>
+#include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -317,6 +319,56 @@ private slots:
         brastel.terminate();
         QVERIFY(brastel.waitForFinished(30000));
         QCOMPARE(brastel.exitStatus(), QProcess::NormalExit);
+    }
+
+    // An installation whose shared lock folder this user may not use (a user
+    // outside the group): the error box, then exit 1, never an abort. A
+    // termination signal stands for the user's OK here.
+    void lockFolderRefusedIsAnErrorBox_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("missing") << false;
+        QTest::newRow("not writable") << true;
+    }
+
+    void lockFolderRefusedIsAnErrorBox()
+    {
+        QFETCH(bool, readOnly);
+        if (readOnly && geteuid() == 0)
+            QSKIP("root writes any folder");
+        const auto dir = programDir(referencePlugin(), m_server.baseUrl());
+        QVERIFY(dir);
+        QVERIFY(QFile::copy(QStringLiteral(TREMLIN_BIN_DIR "/brastel"), dir->filePath("brastel")));
+        QVERIFY(
+            QFile::link(QStringLiteral(TREMLIN_BIN_DIR "/libtremlincommon.so"), dir->filePath("libtremlincommon.so")));
+        QVERIFY(QDir(dir->path()).mkpath("firebird"));
+        QFile conf(dir->filePath("firebird/firebird.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.close();
+        if (readOnly) {
+            QVERIFY(QDir(dir->path()).mkpath("firebird/lock"));
+            QVERIFY(QFile::setPermissions(dir->filePath("firebird/lock"), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QProcess brastel;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TREMLIN_STARTUP_TRACE", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        brastel.setProcessEnvironment(env);
+        brastel.start(dir->filePath("brastel"), QStringList());
+        QByteArray out;
+        while (!out.contains("startup error")) {
+            QVERIFY2(brastel.waitForReadyRead(30000), qPrintable(out + brastel.readAllStandardError()));
+            out += brastel.readAllStandardOutput();
+        }
+        QVERIFY(!out.contains("signin"));
+        brastel.terminate();
+        QVERIFY(brastel.waitForFinished(30000));
+        if (readOnly)
+            QFile::setPermissions(dir->filePath("firebird/lock"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(brastel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(brastel.exitCode(), 1);
+        QVERIFY2(!brastel.readAllStandardError().contains("terminate"), "an exception escaped");
     }
 
     void programEndsQuietlyWhenDeclined()

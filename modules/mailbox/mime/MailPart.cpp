@@ -1,13 +1,13 @@
 #include "mime/MailPart.h"
 
 #include "app/Exception.h"
+#include "app/SafeFileWriter.h"
 #include "mime/CharsetGuess.h"
 #include "mime/EncodedWords.h"
 #include "mime/MimeParameters.h"
 
 #include <KCodecs>
 #include <KMime/Message>
-#include <QSaveFile>
 #include <QTextCodec>
 
 MailPart::MailPart(const QByteArray &head, const QByteArray &body, bool digestMember, bool listed)
@@ -28,6 +28,11 @@ MailPart::MailPart(const QByteArray &head, const QByteArray &body, bool digestMe
     if (name.isEmpty())
         name = type.parameter("name");
     m_fileName = EncodedWords::decode(name);
+    QByteArray id = KMime::extractHeader(head, "Content-ID").trimmed();
+    if (id.startsWith('<') && id.endsWith('>'))
+        id = id.mid(1, id.size() - 2).trimmed();
+    m_contentId = id;
+    m_contentLocation = KMime::extractHeader(head, "Content-Location").trimmed();
     // A multipart reaches here only when no part of it could be found (no
     // boundary, or one that never occurs): its body is the text there is.
     const bool text = (m_contentType.startsWith("text/") && m_contentType != "text/rfc822-headers")
@@ -96,11 +101,7 @@ void MailPart::replaceContent(const QByteArray &decoded)
 void MailPart::saveTo(const QString &path) const
 {
     const QByteArray data = decodedContent();
-    QSaveFile file(path);
-    // A failure without an error text is a failure all the same.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Exception(QStringLiteral("Error saving attachment.\n%1: %2").arg(path, reason));
-    }
+    QString error;
+    if (!SafeFileWriter::writeFile(path, data, &error))
+        throw Exception(QStringLiteral("Error saving attachment.\n%1: %2").arg(path, error));
 }

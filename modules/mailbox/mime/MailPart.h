@@ -32,6 +32,11 @@ public:
     bool isHtml() const { return m_contentType == "text/html"; }
     const QByteArray &fileName() const { return m_fileName; }
     const QByteArray &contentType() const { return m_contentType; }
+    // The Content-ID without its angle brackets and the Content-Location, as
+    // stated; empty when the part has none. An HTML body names its pictures
+    // by them.
+    const QByteArray &contentId() const { return m_contentId; }
+    const QByteArray &contentLocation() const { return m_contentLocation; }
     // In the stated charset when Qt knows it (for HTML also one its <meta>
     // names); else the guess of CharsetGuess.
     QStringList lines() const;
@@ -59,7 +64,9 @@ private:
     bool m_listed = false;
     QByteArray m_fileName;
     QByteArray m_contentType;
-    QByteArray m_charset;  // as stated in the part's head, empty when none
+    QByteArray m_charset; // as stated in the part's head, empty when none
+    QByteArray m_contentId;
+    QByteArray m_contentLocation;
     QByteArray m_encoding; // Content-Transfer-Encoding, lower case
     QByteArray m_body;     // as sent (LF line ends), or decoded when m_encoding is empty
 };
