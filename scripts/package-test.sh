@@ -22,7 +22,7 @@ fail() { say "FAILED: $*"; exit 1; }
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd) || exit 2
 
-packages=(tremlin-common tremlin-brastel tremlin-ovido tremlin-zaskar tremlin-server)
+packages=(tremlin-common tremlin-brastel tremlin-ovido tremlin-zaskar tremlin-server tremlin-dev)
 member=tremlinpkg-user
 admin=tremlinpkg-admin
 group=tremlin
@@ -216,7 +216,7 @@ grep -q "^url=http://127.0.0.1:$port\$" "$confdir/Config.ini" || fail "the edite
 
 # 11. Removal keeps the administrator's look and settings; purge deletes them.
 say "removing (not purging)"
-dpkg -r tremlin-zaskar tremlin-brastel tremlin-ovido tremlin-server tremlin-common >"$work/remove.log" 2>&1 ||
+dpkg -r tremlin-dev tremlin-zaskar tremlin-brastel tremlin-ovido tremlin-server tremlin-common >"$work/remove.log" 2>&1 ||
   fail "dpkg -r: $(cat "$work/remove.log")"
 [ ! -e /usr/bin/brastel ] || fail "/usr/bin/brastel stayed after the removal"
 [ -f "$prefix/CLINFO.DB" ] || fail "CLINFO.DB did not survive the removal"
