@@ -25,6 +25,9 @@ private:
     QString getRecords(const KDSoapMessage &request, KDSoapMessage &response);
     QString upFile(const KDSoapMessage &request, KDSoapMessage &response);
     QString deleteFile(const KDSoapMessage &request, KDSoapMessage &response);
+    // ITremlinSvr is for signed-in users: the request's HTTP Basic
+    // credentials must be those of an account. Returns the user's name.
+    QString requireUser();
 
     TremlinSoapServer *m_server;
 };
