@@ -8,6 +8,7 @@ packages=(
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5sql5-ibase
   firebird3.0-server-core libfbclient2 firebird3.0-utils
   libkdsoap-dev libkdsoap-bin
+  libsodium-dev
   libkf5mime-dev libkf5codecs-dev
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d
@@ -16,7 +17,7 @@ packages=(
   libjpeg62-turbo-dev
   x11-utils
   openssl
-  dpkg-dev file lintian adduser
+  dpkg-dev file lintian adduser devscripts
 )
 
 missing=()

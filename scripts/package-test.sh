@@ -109,6 +109,31 @@ dpkg -i "${debs[@]}" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.
 [ -f /lib/systemd/system/tremlinsvr.service ] || fail "the systemd unit is missing"
 [ ! -e /etc/systemd/system/multi-user.target.wants/tremlinsvr.service ] || fail "the systemd unit was enabled"
 
+# The service as installed: its own system user, its state folder and the
+# sandbox. Read from the unit, and judged by systemd where it runs.
+unit=/lib/systemd/system/tremlinsvr.service
+getent passwd tremlinsvr >/dev/null || fail "the system user tremlinsvr was not made"
+[ "$(getent passwd tremlinsvr | cut -d: -f7)" != /bin/sh ] || fail "the user tremlinsvr has a login shell"
+for setting in User=tremlinsvr Group=tremlinsvr StateDirectory=tremlinsvr ProtectSystem=strict \
+    NoNewPrivileges=yes PrivateTmp=yes Restart=on-failure StartLimitBurst=5 StartLimitIntervalSec=300 \
+    "ExecStart=/opt/tremlin/tremlinsvr --listen 127.0.0.1 --port 8181 --data /var/lib/tremlinsvr"; do
+  grep -qx "$setting" "$unit" || fail "the unit lacks $setting"
+done
+! grep -q '^DynamicUser=' "$unit" || fail "the unit asks for a dynamic user"
+if [ -d /run/systemd/system ] && command -v systemd-analyze >/dev/null; then
+  systemd-analyze security --threshold=5 tremlinsvr.service >"$work/security.log" 2>&1 ||
+    fail "systemd-analyze security: $(tail -5 "$work/security.log")"
+fi
+# Every installed program and library was built with the hardening flags.
+if command -v hardening-check >/dev/null; then
+  for binary in /opt/tremlin/brastel /opt/tremlin/ovido /opt/tremlin/tremlinsvr /opt/tremlin/clinfo-create \
+      /opt/tremlin/*.so /opt/tremlin/Modules/*.so; do
+    [ -f "$binary" ] || continue
+    hardening-check --quiet "$binary" >"$work/hardening.log" 2>&1 ||
+      fail "hardening-check $binary: $(cat "$work/hardening.log")"
+  done
+fi
+
 # 3. The team: a member of the group and the administrator (a member too:
 #    Ovido writes the database), each with a home of their own.
 for u in "$member" "$admin"; do
@@ -121,6 +146,8 @@ done
 
 # 4. The installed server on a free port; the administrator points the
 #    installation's settings at it (the edit that must survive the removal).
+/usr/bin/tremlinsvr --data "$work/server" --create-demo >"$work/server-create.log" 2>&1 ||
+  fail "the demo accounts could not be made: $(cat "$work/server-create.log")"
 /usr/bin/tremlinsvr --port 0 --data "$work/server" >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 300); do
