@@ -21,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (screen.body().size() > limits.maxBodyBytes)
             __builtin_trap();
         const QByteArray forwarded = screen.forwarded({QByteArrayLiteral("authorization")});
-        // What goes on to the library is itself a request the screen accepts whole.
-        HttpRequestScreen again(limits);
+        // What goes on to the library is itself a request the screen accepts
+        // whole; its head may be longer (a space after each colon, the length).
+        ServerLimits relaxed = limits;
+        relaxed.maxHeaderBytes = 2 * limits.maxHeaderBytes + 64;
+        HttpRequestScreen again(relaxed);
         if (again.feed(forwarded) != HttpRequestScreen::State::Complete || again.body() != screen.body())
             __builtin_trap();
         state = screen.next();
