@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr qint64 ReadChunk = 64 * 1024;
+constexpr qint64 ReadChunk = qint64(64) * 1024;
 // An answer's head from the SOAP library is a few lines.
 constexpr int MaxResponseHead = 64 * 1024;
 // A refused client gets this long to take the error answer.

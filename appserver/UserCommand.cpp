@@ -67,7 +67,7 @@ QString UserCommand::readPassword()
     if (!isatty(STDIN_FILENO))
         return readLine(false);
     fputs(qPrintable(tr("Password: ")), stderr);
-    const QString first = readLine(true);
+    QString first = readLine(true);
     fputs(qPrintable(tr("Password again: ")), stderr);
     if (readLine(true) != first)
         throw Exception(tr("The two passwords differ; nothing was changed"));
