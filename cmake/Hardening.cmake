@@ -1,6 +1,8 @@
 # Debian's hardening flags (fortify, stack protector, format checks, RELRO,
 # bind-now; PIE is the compiler's default there) for every program and
-# library, as dpkg-buildflags gives them. Optimisation and debug flags stay
+# library, as dpkg-buildflags gives them, and the two that later dpkg
+# versions add to hardening=+all (stack clash protection, control-flow
+# protection), which hardening-check looks for already. Optimisation and debug flags stay
 # those of the build type; the file-prefix map is left out so that build
 # folders of one tree share compiled objects.
 option(TREMLIN_HARDENING "Build with the flags of dpkg-buildflags (hardening=+all)" ON)
@@ -21,6 +23,14 @@ endfunction()
 tremlin_buildflags(CPPFLAGS tremlin_cppflags)
 tremlin_buildflags(CXXFLAGS tremlin_cxxflags)
 tremlin_buildflags(LDFLAGS tremlin_ldflags)
+include(CheckCXXCompilerFlag)
+foreach(flag -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "TREMLIN_HAS${flag}" supported)
+  check_cxx_compiler_flag(${flag} ${supported})
+  if(${supported} AND NOT flag IN_LIST tremlin_cxxflags)
+    list(APPEND tremlin_cxxflags ${flag})
+  endif()
+endforeach()
 add_compile_options(${tremlin_cppflags} ${tremlin_cxxflags})
 add_link_options(${tremlin_ldflags})
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -120,8 +120,9 @@ for setting in User=tremlinsvr Group=tremlinsvr StateDirectory=tremlinsvr Protec
   grep -qx "$setting" "$unit" || fail "the unit lacks $setting"
 done
 ! grep -q '^DynamicUser=' "$unit" || fail "the unit asks for a dynamic user"
-if [ -d /run/systemd/system ] && command -v systemd-analyze >/dev/null; then
-  systemd-analyze security --threshold=5 tremlinsvr.service >"$work/security.log" 2>&1 ||
+# Offline: judged from the file, whether systemd runs here or not.
+if command -v systemd-analyze >/dev/null; then
+  systemd-analyze security --offline=true --threshold=5 "$unit" >"$work/security.log" 2>&1 ||
     fail "systemd-analyze security: $(tail -5 "$work/security.log")"
 fi
 # Every installed program and library was built with the hardening flags.
