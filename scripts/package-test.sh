@@ -120,9 +120,10 @@ for setting in User=tremlinsvr Group=tremlinsvr StateDirectory=tremlinsvr Protec
   grep -qx "$setting" "$unit" || fail "the unit lacks $setting"
 done
 ! grep -q '^DynamicUser=' "$unit" || fail "the unit asks for a dynamic user"
-# Offline: judged from the file, whether systemd runs here or not.
+# Offline: judged from the file, whether systemd runs here or not; 50 is
+# an exposure of 5.0, the upper end of "OK".
 if command -v systemd-analyze >/dev/null; then
-  systemd-analyze security --offline=true --threshold=5 "$unit" >"$work/security.log" 2>&1 ||
+  systemd-analyze security --offline=true --threshold=50 "$unit" >"$work/security.log" 2>&1 ||
     fail "systemd-analyze security: $(tail -5 "$work/security.log")"
 fi
 # Every installed program and library was built with the hardening flags.
