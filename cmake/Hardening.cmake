@@ -2,7 +2,9 @@
 # bind-now; PIE is the compiler's default there) for every program and
 # library, as dpkg-buildflags gives them, and the two that later dpkg
 # versions add to hardening=+all (stack clash protection, control-flow
-# protection), which hardening-check looks for already. Optimisation and debug flags stay
+# protection). The control-flow mark of a program stays off on Debian 12 all
+# the same: its C start-up files lack it, and the linker keeps the mark only
+# when every object has it. Optimisation and debug flags stay
 # those of the build type; the file-prefix map is left out so that build
 # folders of one tree share compiled objects.
 option(TREMLIN_HARDENING "Build with the flags of dpkg-buildflags (hardening=+all)" ON)

@@ -127,11 +127,13 @@ if command -v systemd-analyze >/dev/null; then
     fail "systemd-analyze security: $(tail -5 "$work/security.log")"
 fi
 # Every installed program and library was built with the hardening flags.
+# Not the control-flow mark: Debian 12's C start-up files lack it, so no
+# program there has it (see cmake/Hardening.cmake).
 if command -v hardening-check >/dev/null; then
   for binary in /opt/tremlin/brastel /opt/tremlin/ovido /opt/tremlin/tremlinsvr /opt/tremlin/clinfo-create \
       /opt/tremlin/*.so /opt/tremlin/Modules/*.so; do
     [ -f "$binary" ] || continue
-    hardening-check --quiet "$binary" >"$work/hardening.log" 2>&1 ||
+    hardening-check --quiet --nocfprotection "$binary" >"$work/hardening.log" 2>&1 ||
       fail "hardening-check $binary: $(cat "$work/hardening.log")"
   done
 fi
