@@ -101,8 +101,7 @@ void TremlinServerObject::processRequestWithPath(const KDSoapMessage &request, K
         outcome = QStringLiteral("fault: ") + message;
     }
     Q_UNUSED(soapAction);
-    const QAbstractSocket *socket = serverSocket();
-    const QHostAddress peer = socket ? m_server->requestContext(socket->socketDescriptor()).peer : QHostAddress();
+    const QHostAddress peer = context().peer;
     m_server->logRequest(QStringLiteral("%1 POST %2 %3%4 %5 (%6 ms)")
                              .arg(peer.isNull() ? QStringLiteral("-") : peer.toString(), path,
                                   method.isEmpty() ? QStringLiteral("(no operation)") : method, detail, outcome)
@@ -121,8 +120,7 @@ QString TremlinServerObject::getRecords(const KDSoapMessage &request, KDSoapMess
         return QStringLiteral("(%1) %2 bytes").arg(provider).arg(reply.size());
     } else if (provider.compare(QLatin1String("prvSignIn"), Qt::CaseInsensitive) == 0) {
         const QString user = paramValue(request, "UserName");
-        const QAbstractSocket *socket = serverSocket();
-        const QHostAddress peer = socket ? m_server->requestContext(socket->socketDescriptor()).peer : QHostAddress();
+        const QHostAddress peer = context().peer;
         try {
             m_server->signInGuard()->check(user, paramValue(request, "Password"), peer);
         } catch (const std::exception &) {
@@ -142,10 +140,15 @@ QString TremlinServerObject::getRecords(const KDSoapMessage &request, KDSoapMess
     return QStringLiteral("(%1) %2 bytes").arg(provider).arg(base64.size());
 }
 
-QString TremlinServerObject::requireUser()
+RequestContext TremlinServerObject::context() const
 {
     const QAbstractSocket *socket = serverSocket();
-    const RequestContext context = socket ? m_server->requestContext(socket->socketDescriptor()) : RequestContext();
+    return socket ? m_server->requestContext(socket->socketDescriptor()) : RequestContext();
+}
+
+QString TremlinServerObject::requireUser()
+{
+    const RequestContext context = this->context();
     if (!context.hasCredentials)
         throw Exception(QStringLiteral("ITremlinSvr is for signed-in users: the request carries no user name and "
                                        "password (HTTP Basic authentication)"));
