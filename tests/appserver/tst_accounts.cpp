@@ -103,6 +103,8 @@ private slots:
         database.close();
 
         QVERIFY2(server.start(), qPrintable(server.errorString()));
+        // One process per database: not while the server has it.
+        QCOMPARE(userCommand(dir, {"add", "eve"}, "x\n"), 1);
         QCOMPARE(signIn(server, "alice", "first secret"), QString());
         QCOMPARE(signIn(server, "Alice", "first secret"), QString());
         QVERIFY(!signIn(server, "alice", "First secret").isEmpty());
