@@ -133,8 +133,14 @@ if command -v hardening-check >/dev/null; then
   for binary in /opt/tremlin/brastel /opt/tremlin/ovido /opt/tremlin/tremlinsvr /opt/tremlin/clinfo-create \
       /opt/tremlin/*.so /opt/tremlin/Modules/*.so; do
     [ -f "$binary" ] || continue
-    hardening-check --quiet --nocfprotection "$binary" >"$work/hardening.log" 2>&1 ||
-      fail "hardening-check $binary: $(cat "$work/hardening.log")"
+    # Fortify can only guard calls whose buffer size the compiler knows: a
+    # binary whose only such calls are memcpy of unknown sizes shows none,
+    # though built with it. Every other finding fails.
+    if ! hardening-check --nocfprotection "$binary" >"$work/hardening.log" 2>&1; then
+      grep -q 'Fortify Source functions: no, only unprotected functions found' "$work/hardening.log" &&
+        hardening-check --quiet --nocfprotection --nofortify "$binary" >/dev/null 2>&1 ||
+        fail "hardening-check $binary: $(cat "$work/hardening.log")"
+    fi
   done
 fi
 
