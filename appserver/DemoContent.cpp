@@ -29,7 +29,7 @@ void addUsers(ServerDatabase &db, const QString &demoRights, const QString &gues
 
 } // namespace
 
-void DemoContent::fill(ServerDatabase &db)
+void DemoContent::fill(ServerDatabase &db, Users users)
 {
     const QList<CatalogueRow> rows = {
         {1, QStringLiteral("办公"), QString(), 0, 0, 0, 0, DemoIcons::bmp(Shape::Folder, QColor(240, 180, 40))},
@@ -57,11 +57,12 @@ void DemoContent::fill(ServerDatabase &db)
         if (row.type <= 2)
             all << row.id;
     }
-    addUsers(db, grantAll(all), QStringLiteral("md1,md10,md101"));
+    if (users == Users::Demo)
+        addUsers(db, grantAll(all), QStringLiteral("md1,md10,md101"));
     db.commit();
 }
 
-void DemoContent::generate(ServerDatabase &db, int rows)
+void DemoContent::generate(ServerDatabase &db, int rows, Users users)
 {
     QList<int> all;
     int group = 0, mailbox = 0;
@@ -92,6 +93,7 @@ void DemoContent::generate(ServerDatabase &db, int rows)
         db.addCatalogueRow(row);
         all << id;
     }
-    addUsers(db, grantAll(all), QString());
+    if (users == Users::Demo)
+        addUsers(db, grantAll(all), QString());
     db.commit();
 }

@@ -5,26 +5,21 @@
 #include "app/Exception.h"
 #include "db/FirebirdClient.h"
 #include "db/FirebirdEnvironment.h"
+#include "PasswordHash.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <cstdio>
 
 constexpr const char ServerDatabase::FileName[];
 constexpr const char ServerDatabase::User[];
 constexpr const char ServerDatabase::Password[];
 
 namespace {
-
-QString hashOf(const QString &salt, const QString &password)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
-}
 
 void raise(const QSqlQuery &q, const QString &what)
 {
@@ -69,8 +64,7 @@ void ServerDatabase::createFile(const QString &file)
                            " ICO BLOB SUB_TYPE 0)"));
     db.exec(QStringLiteral("CREATE TABLE APP_USERS ("
                            " USER_NAME VARCHAR(50) NOT NULL PRIMARY KEY,"
-                           " SALT VARCHAR(40) NOT NULL,"
-                           " PASSWORD_HASH VARCHAR(64) NOT NULL,"
+                           " PASSWORD_HASH VARCHAR(128) NOT NULL,"
                            " USER_NUMBER INTEGER DEFAULT 0 NOT NULL,"
                            " TEXT1 VARCHAR(200),"
                            " TEXT2 VARCHAR(200),"
@@ -102,6 +96,31 @@ ServerDatabase::ServerDatabase(const QString &file)
             reason));
     }
     m_db.transaction();
+    upgradeUsers();
+}
+
+// Databases made before passwords were hashed with Argon2id kept a salted
+// SHA-256, which is too quick to guess: those accounts are locked until the
+// administrator gives them a new password.
+void ServerDatabase::upgradeUsers()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'APP_USERS'"
+                               " AND RDB$FIELD_NAME = 'SALT'")))
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the users"));
+    if (!q.next())
+        return;
+    q.finish();
+    exec(QStringLiteral("ALTER TABLE APP_USERS DROP SALT"));
+    exec(QStringLiteral("ALTER TABLE APP_USERS ALTER COLUMN PASSWORD_HASH TYPE VARCHAR(128)"));
+    update(QStringLiteral("UPDATE APP_USERS SET PASSWORD_HASH = '!'"), {},
+           QCoreApplication::translate("ServerDatabase", "Cannot lock the old accounts"));
+    commit();
+    fprintf(stderr, "tremlinsvr: %s\n",
+            qPrintable(QCoreApplication::translate("ServerDatabase",
+                                                   "the accounts of this database kept their passwords in an old "
+                                                   "form and are locked; give each a new password with "
+                                                   "\"tremlinsvr user passwd NAME\"")));
 }
 
 ServerDatabase::~ServerDatabase()
@@ -160,13 +179,20 @@ void ServerDatabase::addUser(const QString &name, const QString &password, int n
                              const QString &text2, const QString &welcomeHead, const QString &welcomeTail,
                              const QString &rights)
 {
-    const QString salt = QString::number(QRandomGenerator::global()->generate64(), 16);
+    {
+        QSqlQuery taken(m_db);
+        taken.prepare(QStringLiteral("SELECT 1 FROM APP_USERS WHERE UPPER(USER_NAME) = UPPER(?)"));
+        taken.addBindValue(name);
+        if (!taken.exec())
+            raise(taken, QCoreApplication::translate("ServerDatabase", "Cannot read the users"));
+        if (taken.next())
+            throw Exception(QCoreApplication::translate("ServerDatabase", "The user %1 exists already").arg(name));
+    }
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO APP_USERS (USER_NAME, SALT, PASSWORD_HASH, USER_NUMBER, TEXT1, TEXT2,"
-                             " WELCOME_HEAD, WELCOME_TAIL, RIGHTS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO APP_USERS (USER_NAME, PASSWORD_HASH, USER_NUMBER, TEXT1, TEXT2,"
+                             " WELCOME_HEAD, WELCOME_TAIL, RIGHTS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(name);
-    q.addBindValue(salt);
-    q.addBindValue(hashOf(salt, password));
+    q.addBindValue(QString::fromLatin1(PasswordHash::make(password)));
     q.addBindValue(number);
     q.addBindValue(textOrNull(text1));
     q.addBindValue(textOrNull(text2));
@@ -175,6 +201,73 @@ void ServerDatabase::addUser(const QString &name, const QString &password, int n
     q.addBindValue(textOrNull(rights));
     if (!q.exec())
         raise(q, QCoreApplication::translate("ServerDatabase", "Cannot store user %1").arg(name));
+}
+
+int ServerDatabase::update(const QString &sql, const QVariantList &values, const QString &what)
+{
+    QSqlQuery q(m_db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        raise(q, what);
+    return q.numRowsAffected();
+}
+
+bool ServerDatabase::setPassword(const QString &name, const QString &password)
+{
+    return update(QStringLiteral("UPDATE APP_USERS SET PASSWORD_HASH = ? WHERE UPPER(USER_NAME) = UPPER(?)"),
+                  {QString::fromLatin1(PasswordHash::make(password)), name},
+                  QCoreApplication::translate("ServerDatabase", "Cannot store the password of %1").arg(name))
+           > 0;
+}
+
+bool ServerDatabase::setRights(const QString &name, const QString &rights)
+{
+    return update(QStringLiteral("UPDATE APP_USERS SET RIGHTS = ? WHERE UPPER(USER_NAME) = UPPER(?)"),
+                  {textOrNull(rights), name},
+                  QCoreApplication::translate("ServerDatabase", "Cannot store the rights of %1").arg(name))
+           > 0;
+}
+
+bool ServerDatabase::removeUser(const QString &name)
+{
+    return update(QStringLiteral("DELETE FROM APP_USERS WHERE UPPER(USER_NAME) = UPPER(?)"), {name},
+                  QCoreApplication::translate("ServerDatabase", "Cannot remove user %1").arg(name))
+           > 0;
+}
+
+QList<ServerDatabase::UserRow> ServerDatabase::users()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT USER_NAME, USER_NUMBER, RIGHTS FROM APP_USERS ORDER BY USER_NAME")))
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the users"));
+    QList<UserRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()});
+    return rows;
+}
+
+int ServerDatabase::nextUserNumber()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(USER_NUMBER), 0) + 1 FROM APP_USERS")) || !q.next())
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the users"));
+    return q.value(0).toInt();
+}
+
+bool ServerDatabase::checkPassword(const QString &name, const QString &password)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT PASSWORD_HASH FROM APP_USERS WHERE UPPER(USER_NAME) = UPPER(?)"));
+    q.addBindValue(name);
+    if (!q.exec())
+        raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the users"));
+    if (!q.next()) {
+        PasswordHash::spend(password);
+        return false;
+    }
+    return PasswordHash::verify(q.value(0).toString().toLatin1(), password);
 }
 
 int ServerDatabase::catalogueRowCount()
@@ -212,15 +305,15 @@ QByteArray ServerDatabase::cataloguePacket()
     return w.packet();
 }
 
-QByteArray ServerDatabase::signInPacket(const QString &name, const QString &password)
+QByteArray ServerDatabase::signInPacket(const QString &name)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT SALT, PASSWORD_HASH, USER_NUMBER, TEXT1, TEXT2, WELCOME_TAIL, WELCOME_HEAD, RIGHTS"
+    q.prepare(QStringLiteral("SELECT USER_NUMBER, TEXT1, TEXT2, WELCOME_TAIL, WELCOME_HEAD, RIGHTS"
                              " FROM APP_USERS WHERE UPPER(USER_NAME) = UPPER(?)"));
     q.addBindValue(name);
     if (!q.exec())
         raise(q, QCoreApplication::translate("ServerDatabase", "Cannot read the users"));
-    if (!q.next() || hashOf(q.value(0).toString(), password) != q.value(1).toString())
+    if (!q.next())
         throw Exception(QString::fromUtf8(wrongPasswordMessage()));
 
     TDataPacketWriter w;
@@ -231,7 +324,7 @@ QByteArray ServerDatabase::signInPacket(const QString &name, const QString &pass
     w.addField(QStringLiteral("WelcomeHead"), TFieldType::String, 200);
     w.addField(QStringLiteral("Rights"), TFieldType::String);
     QVariantList row;
-    for (int i = 2; i < 8; ++i)
+    for (int i = 0; i < 6; ++i)
         row << q.value(i);
     w.addRow(row);
     return w.packet();

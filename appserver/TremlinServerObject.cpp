@@ -2,7 +2,9 @@
 
 #include "app/Exception.h"
 #include "soap/HTTPRIO.h"
+#include "RequestContext.h"
 #include "ServerDatabase.h"
+#include "SignInGuard.h"
 #include "soap/SoapConnection.h"
 #include "TremlinSoapServer.h"
 #include "UploadStore.h"
@@ -83,10 +85,11 @@ void TremlinServerObject::processRequestWithPath(const KDSoapMessage &request, K
                 throw Exception(QStringLiteral("The data-access service has no operation \"%1\"").arg(method));
         } else if (samePath(path, m_server->paths().invokable)) {
             setResponseNamespace(QString::fromLatin1(THTTPRIO::Namespace));
+            detail = QStringLiteral(" [%1]").arg(requireUser());
             if (method == QLatin1String("UpFile"))
-                detail = upFile(request, response);
+                detail += upFile(request, response);
             else if (method == QLatin1String("DeleteFile"))
-                detail = deleteFile(request, response);
+                detail += deleteFile(request, response);
             else
                 throw Exception(QStringLiteral("ITremlinSvr has no operation \"%1\"").arg(method));
         } else {
@@ -98,9 +101,9 @@ void TremlinServerObject::processRequestWithPath(const KDSoapMessage &request, K
         outcome = QStringLiteral("fault: ") + message;
     }
     Q_UNUSED(soapAction);
-    const QAbstractSocket *socket = serverSocket();
+    const QHostAddress peer = context().peer;
     m_server->logRequest(QStringLiteral("%1 POST %2 %3%4 %5 (%6 ms)")
-                             .arg(socket ? socket->peerAddress().toString() : QStringLiteral("-"), path,
+                             .arg(peer.isNull() ? QStringLiteral("-") : peer.toString(), path,
                                   method.isEmpty() ? QStringLiteral("(no operation)") : method, detail, outcome)
                              .arg(timer.elapsed()));
 }
@@ -116,10 +119,15 @@ QString TremlinServerObject::getRecords(const KDSoapMessage &request, KDSoapMess
         writeXML(reply);
         return QStringLiteral("(%1) %2 bytes").arg(provider).arg(reply.size());
     } else if (provider.compare(QLatin1String("prvSignIn"), Qt::CaseInsensitive) == 0) {
-        base64 = QString::fromLatin1(
-            m_server->database()
-                ->signInPacket(paramValue(request, "UserName"), paramValue(request, "Password"))
-                .toBase64());
+        const QString user = paramValue(request, "UserName");
+        const QHostAddress peer = context().peer;
+        try {
+            m_server->signInGuard()->check(user, paramValue(request, "Password"), peer);
+        } catch (const std::exception &) {
+            m_server->logRequest(QStringLiteral("%1 sign-in of \"%2\" refused").arg(peer.toString(), user));
+            throw;
+        }
+        base64 = QString::fromLatin1(m_server->database()->signInPacket(user).toBase64());
         records = 1;
     } else {
         throw Exception(QStringLiteral("Provider \"%1\" not found").arg(provider));
@@ -130,6 +138,28 @@ QString TremlinServerObject::getRecords(const KDSoapMessage &request, KDSoapMess
     response.addArgument(QStringLiteral("Params"), QString(), Xsd, QStringLiteral("string"));
     response.addArgument(QStringLiteral("OwnerData"), QString(), Xsd, QStringLiteral("string"));
     return QStringLiteral("(%1) %2 bytes").arg(provider).arg(base64.size());
+}
+
+RequestContext TremlinServerObject::context() const
+{
+    const QAbstractSocket *socket = serverSocket();
+    return socket ? m_server->requestContext(socket->socketDescriptor()) : RequestContext();
+}
+
+QString TremlinServerObject::requireUser()
+{
+    const RequestContext context = this->context();
+    if (!context.hasCredentials)
+        throw Exception(QStringLiteral("ITremlinSvr is for signed-in users: the request carries no user name and "
+                                       "password (HTTP Basic authentication)"));
+    try {
+        m_server->signInGuard()->check(context.user, context.password, context.peer);
+    } catch (const std::exception &) {
+        m_server->logRequest(
+            QStringLiteral("%1 ITremlinSvr credentials of \"%2\" refused").arg(context.peer.toString(), context.user));
+        throw;
+    }
+    return context.user;
 }
 
 QString TremlinServerObject::upFile(const KDSoapMessage &request, KDSoapMessage &response)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+struct RequestContext;
 class TremlinSoapServer;
 
 // Answers one connection's requests for TremlinSoapServer. A failing call
@@ -25,6 +26,11 @@ private:
     QString getRecords(const KDSoapMessage &request, KDSoapMessage &response);
     QString upFile(const KDSoapMessage &request, KDSoapMessage &response);
     QString deleteFile(const KDSoapMessage &request, KDSoapMessage &response);
+    // ITremlinSvr is for signed-in users: the request's HTTP Basic
+    // credentials must be those of an account. Returns the user's name.
+    QString requireUser();
+    // The client's address and credentials, from the connection gate.
+    RequestContext context() const;
 
     TremlinSoapServer *m_server;
 };

@@ -1,6 +1,10 @@
 #include "TremlinSoapServer.h"
 
 #include "app/Exception.h"
+#include "ConnectionGate.h"
+#include "LogText.h"
+#include "RequestContext.h"
+#include "SignInGuard.h"
 #include "ServerDatabase.h"
 #include "soap/SoapConnection.h"
 #include "soap/TlsTrust.h"
@@ -12,14 +16,41 @@
 #include <QSslKey>
 #include <cstdio>
 
-TremlinSoapServer::TremlinSoapServer(ServerDatabase *db, UploadStore *uploads, const Paths &paths, QObject *parent)
+TremlinSoapServer::TremlinSoapServer(ServerDatabase *db, UploadStore *uploads, const Paths &paths,
+                                     const ServerLimits &limits, QObject *parent)
     : KDSoapServer(parent)
     , m_db(db)
     , m_uploads(uploads)
     , m_paths(paths)
+    , m_gate(new ConnectionGate(
+          limits, [this](qintptr descriptor) { KDSoapServer::incomingConnection(descriptor); }, this))
+    , m_signIn(new SignInGuard(
+          [db](const QString &user, const QString &password) { return db->checkPassword(user, password); }))
 {
     setPath(m_paths.dataAccess);
     setUse(KDSoapMessage::EncodedUse);
+    connect(m_gate, &ConnectionGate::logLine, this, &TremlinSoapServer::logRequest);
+}
+
+TremlinSoapServer::~TremlinSoapServer()
+{
+    delete m_gate;
+    delete m_signIn;
+}
+
+void TremlinSoapServer::incomingConnection(qintptr socketDescriptor)
+{
+    m_gate->accept(socketDescriptor);
+}
+
+RequestContext TremlinSoapServer::requestContext(qintptr descriptor) const
+{
+    return m_gate->contextOf(descriptor);
+}
+
+int TremlinSoapServer::connectionCount() const
+{
+    return m_gate->connectionCount();
 }
 
 QObject *TremlinSoapServer::createServerObject()
@@ -64,20 +95,20 @@ void TremlinSoapServer::useTls(const QString &certificateFile, const QString &ke
     configuration.setPrivateKey(key);
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients show no certificate
     configuration.setProtocol(QSsl::SecureProtocols);
-    setSslConfiguration(configuration);
-    setFeatures(features() | KDSoapServer::Ssl);
+    // The gate speaks TLS with the clients; the library gets plain requests.
+    m_gate->setTls(configuration);
 }
 
 QString TremlinSoapServer::baseUrl() const
 {
-    const char *scheme = features().testFlag(KDSoapServer::Ssl) ? "https" : "http";
+    const char *scheme = m_gate->usesTls() ? "https" : "http";
     return QStringLiteral("%1://%2:%3").arg(QLatin1String(scheme), m_publicHost).arg(serverPort());
 }
 
 void TremlinSoapServer::logRequest(const QString &line)
 {
-    const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + line.toUtf8()
-                            + '\n';
+    const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' '
+                            + LogText::escaped(line).toUtf8() + '\n';
     fputs(text.constData(), stderr);
     fflush(stderr);
 }

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "ServerLimits.h"
+
 #include <KDSoapServer/KDSoapServer.h>
 
 #include <QByteArray>
 #include <QString>
 
+class ConnectionGate;
+struct RequestContext;
 class ServerDatabase;
+class SignInGuard;
 class UploadStore;
 
 // The reference application server: the data-access service (AS_GetRecords
 // on the providers "prvMdChientSel" and "prvSignIn"), the invokable
 // interface ITremlinSvr (UpFile, DeleteFile) and its WSDL. Answers on the
-// thread that owns it; one log line per request on stderr.
+// thread that owns it; one log line per request on stderr. Clients reach
+// the SOAP library only through a ConnectionGate, which holds them to the
+// limits.
 class TremlinSoapServer : public KDSoapServer
 {
     Q_OBJECT
@@ -23,13 +30,16 @@ public:
         QString invokable = QStringLiteral("/tremlinsvr.dll/soap/ITremlinSvr");
     };
 
-    TremlinSoapServer(ServerDatabase *db, UploadStore *uploads, const Paths &paths, QObject *parent = nullptr);
+    TremlinSoapServer(ServerDatabase *db, UploadStore *uploads, const Paths &paths, const ServerLimits &limits,
+                      QObject *parent = nullptr);
+    ~TremlinSoapServer() override;
 
     QObject *createServerObject() override;
 
     const Paths &paths() const { return m_paths; }
     ServerDatabase *database() const { return m_db; }
     UploadStore *uploads() const { return m_uploads; }
+    SignInGuard *signInGuard() const { return m_signIn; }
     // The whole SOAP reply to AS_GetRecords("prvMdChientSel"), built on the
     // first request and kept: the catalogue only changes by recreating the
     // database, and writing megabytes of Base64 through the message writer
@@ -43,7 +53,15 @@ public:
     QString baseUrl() const;
     void setPublicHost(const QString &host) { m_publicHost = host; }
 
+    // Control characters in the line are escaped: no value can forge a line.
     void logRequest(const QString &line);
+    // The client's address and credentials of the request being answered
+    // on this socket descriptor (the library's side).
+    RequestContext requestContext(qintptr descriptor) const;
+    int connectionCount() const;
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
 
 private:
     ServerDatabase *m_db;
@@ -51,4 +69,6 @@ private:
     Paths m_paths;
     QByteArray m_catalogueReply;
     QString m_publicHost = QStringLiteral("127.0.0.1");
+    ConnectionGate *m_gate;
+    SignInGuard *m_signIn;
 };

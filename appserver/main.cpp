@@ -1,4 +1,7 @@
 #include "DemoContent.h"
+#include "DescriptorLimit.h"
+#include "LimitOptions.h"
+#include "UserCommand.h"
 #include "app/ErrorText.h"
 #include "app/Exception.h"
 #include "db/FirebirdEnvironment.h"
@@ -14,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
+#include <QLockFile>
 
 #include <cstdio>
 #include <unistd.h>
@@ -59,11 +63,14 @@ int main(int argc, char *argv[])
                                         QStringLiteral("dir"));
     const QCommandLineOption demoOpt(
         QStringLiteral("create-demo"),
-        QCoreApplication::translate("tremlinsvr", "Create the database with the demo content, then exit."));
+        QCoreApplication::translate("tremlinsvr",
+                                    "Create the database with the demo content and the accounts demo and guest, "
+                                    "then exit."));
     const QCommandLineOption generateOpt(
         QStringLiteral("generate-catalogue"),
         QCoreApplication::translate("tremlinsvr",
-                                    "Create the database with a generated catalogue of n rows, then serve."),
+                                    "Create the database with a generated catalogue of n rows, then serve (with "
+                                    "--create-demo: with the demo accounts, then exit)."),
         QStringLiteral("n"));
     const QCommandLineOption fsvrOpt(QStringLiteral("fsvr"),
                                      QCoreApplication::translate("tremlinsvr", "Path of the data-access service."),
@@ -81,7 +88,14 @@ int main(int argc, char *argv[])
                                     QStringLiteral("file"));
     parser.addOptions(
         {listenOpt, portOpt, dataOpt, uploadsOpt, demoOpt, generateOpt, fsvrOpt, wsdlOpt, certOpt, keyOpt});
+    const LimitOptions limitOptions;
+    limitOptions.addTo(parser);
+    parser.addPositionalArgument(QStringLiteral("user"), UserCommand::usage(), QStringLiteral("[user ...]"));
     parser.process(app);
+    const QStringList command = parser.positionalArguments();
+    if (!command.isEmpty() && command.constFirst() != QLatin1String("user"))
+        return fail(
+            QCoreApplication::translate("tremlinsvr", "Unknown command \"%1\"; see --help").arg(command.constFirst()));
 
     bool portOk = false;
     const int port = parser.value(portOpt).toInt(&portOk);
@@ -115,27 +129,47 @@ int main(int argc, char *argv[])
                     "tremlinsvr",
                     "Cannot create the directories %1 and %2. Check that their parent folder may be written.")
                     .arg(dataDir, uploadsDir));
-        if (parser.isSet(demoOpt) || generated >= 0 || !QFileInfo::exists(dbFile)) {
+        // One process per database: the service's engine and an
+        // administrator's "user" command would not see each other's locks
+        // (the service has a /tmp of its own).
+        QLockFile lock(QDir(dataDir).absoluteFilePath(QStringLiteral("tremlinsvr.lock")));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0)) {
+            qint64 pid = 0;
+            QString host, application;
+            lock.getLockInfo(&pid, &host, &application);
+            throw Exception(QCoreApplication::translate("tremlinsvr",
+                                                        "Another tremlinsvr (process %1) uses the database in %2. "
+                                                        "Stop it first (sudo systemctl stop tremlinsvr).")
+                                .arg(pid)
+                                .arg(dataDir));
+        }
+        const bool demo = parser.isSet(demoOpt);
+        if (demo || generated >= 0 || !QFileInfo::exists(dbFile)) {
             ServerDatabase::createFile(dbFile);
             ServerDatabase db(dbFile);
+            const DemoContent::Users users = demo ? DemoContent::Users::Demo : DemoContent::Users::None;
             if (generated >= 0)
-                DemoContent::generate(db, generated);
+                DemoContent::generate(db, generated, users);
             else
-                DemoContent::fill(db);
+                DemoContent::fill(db, users);
             fprintf(stderr, "tremlinsvr: %s\n",
                     qPrintable(QCoreApplication::translate("tremlinsvr", "created %1 with %2 catalogue rows")
                                    .arg(dbFile)
                                    .arg(db.catalogueRowCount())));
         }
-        if (parser.isSet(demoOpt))
+        if (demo)
             return 0;
+        if (!command.isEmpty())
+            return UserCommand::run(command.mid(1), dbFile);
 
+        const ServerLimits limits = limitOptions.read(parser, DescriptorLimit::raise());
         ServerDatabase db(dbFile);
         UploadStore uploads(uploadsDir);
         TremlinSoapServer::Paths paths;
         paths.dataAccess = parser.value(fsvrOpt);
         paths.wsdl = parser.value(wsdlOpt);
-        TremlinSoapServer server(&db, &uploads, paths);
+        TremlinSoapServer server(&db, &uploads, paths, limits);
         if (parser.isSet(certOpt))
             server.useTls(parser.value(certOpt), parser.value(keyOpt));
         const QHostAddress address(parser.value(listenOpt));

@@ -189,7 +189,10 @@ set(CPACK_DEBIAN_ZASKAR_PACKAGE_CONTROL_EXTRA ${TREMLIN_PACKAGING_SOURCE}/debian
 set(CPACK_COMPONENT_ZASKAR_DESCRIPTION "Tremlin desktop: Zaskar, the mailbox module\nA POP3 mailbox inside Brastel: lists the messages on the server, shows a\nmessage with its attachments, saves attachments and deletes messages.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tremlin-server)
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "tremlin-common ${tremlin_same_version}")
-set(CPACK_COMPONENT_SERVER_DESCRIPTION "Tremlin desktop: reference application server\nA SOAP server that lets Brastel sign users in and fetch its module\ncatalogue. Installs a systemd unit, tremlinsvr.service, not enabled.")
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "tremlin-common ${tremlin_same_version}, adduser")
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
+  ${TREMLIN_PACKAGING_SOURCE}/debian/server/postinst
+  ${TREMLIN_PACKAGING_SOURCE}/debian/server/postrm)
+set(CPACK_COMPONENT_SERVER_DESCRIPTION "Tremlin desktop: reference application server\nA SOAP server that lets Brastel sign users in and fetch its module\ncatalogue. Installs a systemd unit, tremlinsvr.service, not enabled, which\nruns as the system user tremlinsvr; no accounts until the administrator\nadds them (tremlinsvr user add).")
 
 include(CPack)

@@ -86,6 +86,9 @@ certificate=$bin/demo-server.pem
 openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/O=Tremlin demo/CN=127.0.0.1" \
   -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" -keyout "$work/server.key" -out "$certificate" \
   >"$work/openssl.log" 2>&1 || die "openssl could not make the server's certificate: $(cat "$work/openssl.log")"
+# The demo's accounts demo/demo and guest/guest; an installation has none.
+"$bin/tremlinsvr" --data "$work/server" --create-demo >"$work/server-create.log" 2>&1 ||
+  die "the demo database could not be made: $(cat "$work/server-create.log")"
 "$bin/tremlinsvr" --port 0 --data "$work/server" --tls-cert "$certificate" --tls-key "$work/server.key" \
   >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!

@@ -9,6 +9,7 @@ packages=(
   firebird3.0-server-core libfbclient2 firebird3.0-utils
   firebird3.0-server
   libkdsoap-dev libkdsoap-bin
+  libsodium-dev
   libkf5mime-dev libkf5codecs-dev libuchardet-dev
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d
@@ -17,7 +18,7 @@ packages=(
   libjpeg62-turbo-dev
   x11-utils
   openssl
-  dpkg-dev file lintian adduser
+  dpkg-dev file lintian adduser devscripts
 )
 
 missing=()

@@ -124,6 +124,41 @@ for entry in brastel ovido; do
   done
 done
 
+# The service as installed: its own system user, its state folder and the
+# sandbox. Read from the unit, and judged by systemd where it runs.
+unit=/lib/systemd/system/tremlinsvr.service
+getent passwd tremlinsvr >/dev/null || fail "the system user tremlinsvr was not made"
+[ "$(getent passwd tremlinsvr | cut -d: -f7)" != /bin/sh ] || fail "the user tremlinsvr has a login shell"
+for setting in User=tremlinsvr Group=tremlinsvr StateDirectory=tremlinsvr ProtectSystem=strict \
+    NoNewPrivileges=yes PrivateTmp=yes Restart=on-failure StartLimitBurst=5 StartLimitIntervalSec=300 \
+    "ExecStart=/opt/tremlin/tremlinsvr --listen 127.0.0.1 --port 8181 --data /var/lib/tremlinsvr"; do
+  grep -qx "$setting" "$unit" || fail "the unit lacks $setting"
+done
+! grep -q '^DynamicUser=' "$unit" || fail "the unit asks for a dynamic user"
+# Offline: judged from the file, whether systemd runs here or not; 50 is
+# an exposure of 5.0, the upper end of "OK".
+if command -v systemd-analyze >/dev/null; then
+  systemd-analyze security --offline=true --threshold=50 "$unit" >"$work/security.log" 2>&1 ||
+    fail "systemd-analyze security: $(tail -5 "$work/security.log")"
+fi
+# Every installed program and library was built with the hardening flags.
+# Not the control-flow mark: Debian 12's C start-up files lack it, so no
+# program there has it (see cmake/Hardening.cmake).
+if command -v hardening-check >/dev/null; then
+  for binary in /opt/tremlin/brastel /opt/tremlin/ovido /opt/tremlin/tremlinsvr /opt/tremlin/clinfo-create \
+      /opt/tremlin/*.so /opt/tremlin/Modules/*.so; do
+    [ -f "$binary" ] || continue
+    # Fortify can only guard calls whose buffer size the compiler knows: a
+    # binary whose only such calls are memcpy of unknown sizes shows none,
+    # though built with it. Every other finding fails.
+    if ! hardening-check --nocfprotection "$binary" >"$work/hardening.log" 2>&1; then
+      grep -q 'Fortify Source functions: no, only unprotected functions found' "$work/hardening.log" &&
+        hardening-check --quiet --nocfprotection --nofortify "$binary" >/dev/null 2>&1 ||
+        fail "hardening-check $binary: $(cat "$work/hardening.log")"
+    fi
+  done
+fi
+
 # 3. The team: a member of the group and the administrator (a member too:
 #    Ovido writes the database), each with a home of their own.
 for u in "$member" "$admin"; do
@@ -136,6 +171,8 @@ done
 
 # 4. The installed server on a free port; the administrator points the
 #    installation's settings at it (the edit that must survive the removal).
+/usr/bin/tremlinsvr --data "$work/server" --create-demo >"$work/server-create.log" 2>&1 ||
+  fail "the demo accounts could not be made: $(cat "$work/server-create.log")"
 /usr/bin/tremlinsvr --port 0 --data "$work/server" >"$work/server.out" 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 300); do

@@ -2,6 +2,8 @@
 
 #include "CatalogueIcons.h"
 #include "soap/ClientDataSet.h"
+#include "soap/HTTPRIO.h"
+#include "soap/SoapConnection.h"
 #include "app/ErrorGuard.h"
 #include "LoginPlugin.h"
 #include "StartupTrace.h"
@@ -26,6 +28,7 @@ TmainForm *ProgramStart::signIn()
     if (m_failed || !m_user.signedIn())
         return nullptr;
     m_dm->followSignInAddress();
+    m_dm->mainHTTPRIO->setCredentials(m_dm->SoapConn->signedInUser(), m_dm->SoapConn->signedInPassword());
     // The catalogue request goes on the wire now, to the address the
     // sign-in settled on, and is read while the main window is made and the
     // appearance row applied; the tree build takes its packet (or its

@@ -168,6 +168,41 @@
     </message>
 </context>
 <context>
+    <name>LimitOptions</name>
+    <message>
+        <source>Largest request body in bytes (%1).</source>
+        <translation>请求正文的最大字节数（%1）。</translation>
+    </message>
+    <message>
+        <source>Largest request head in bytes (%1).</source>
+        <translation>请求头的最大字节数（%1）。</translation>
+    </message>
+    <message>
+        <source>Deepest element nesting of a request (%1).</source>
+        <translation>请求中元素嵌套的最大深度（%1）。</translation>
+    </message>
+    <message>
+        <source>Seconds a request may take to arrive whole (%1).</source>
+        <translation>一个请求完整到达所允许的秒数（%1）。</translation>
+    </message>
+    <message>
+        <source>Seconds an open connection may wait without a request (%1).</source>
+        <translation>打开的连接无请求时可等待的秒数（%1）。</translation>
+    </message>
+    <message>
+        <source>Most open client connections (%1).</source>
+        <translation>客户端连接的最大数目（%1）。</translation>
+    </message>
+    <message>
+        <source>Most request bytes held for all clients together (%1).</source>
+        <translation>为所有客户端合计保留的请求字节上限（%1）。</translation>
+    </message>
+    <message>
+        <source>--%1 wants a positive number, not &quot;%2&quot;</source>
+        <translation>--%1 需要一个正数，而不是“%2”</translation>
+    </message>
+</context>
+<context>
     <name>LoginLook</name>
     <message>
         <source>LOGIN_INFO has no row 1</source>
@@ -329,6 +364,17 @@
     <message>
         <source>Last error</source>
         <translation>最近的错误</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordHash</name>
+    <message>
+        <source>The password library cannot be initialised</source>
+        <translation>无法初始化密码库</translation>
+    </message>
+    <message>
+        <source>The password cannot be hashed: not enough memory</source>
+        <translation>无法计算密码散列：内存不足</translation>
     </message>
 </context>
 <context>
@@ -640,6 +686,30 @@
         <source>Cannot read the users</source>
         <translation>无法读取用户</translation>
     </message>
+    <message>
+        <source>Cannot lock the old accounts</source>
+        <translation>无法锁定旧账户</translation>
+    </message>
+    <message>
+        <source>the accounts of this database kept their passwords in an old form and are locked; give each a new password with &quot;tremlinsvr user passwd NAME&quot;</source>
+        <translation>此数据库的账户以旧格式保存密码，已被锁定；请用“tremlinsvr user passwd NAME”为每个账户设置新密码</translation>
+    </message>
+    <message>
+        <source>The user %1 exists already</source>
+        <translation>用户 %1 已存在</translation>
+    </message>
+    <message>
+        <source>Cannot store the password of %1</source>
+        <translation>无法保存 %1 的密码</translation>
+    </message>
+    <message>
+        <source>Cannot store the rights of %1</source>
+        <translation>无法保存 %1 的权限</translation>
+    </message>
+    <message>
+        <source>Cannot remove user %1</source>
+        <translation>无法删除用户 %1</translation>
+    </message>
 </context>
 <context>
     <name>ServerWaitDialog</name>
@@ -661,6 +731,13 @@
     <message>
         <source>The server answered the sign-in of &quot;%1&quot; with %2 rows</source>
         <translation>服务器对“%1”的登录请求返回了 %2 行</translation>
+    </message>
+</context>
+<context>
+    <name>SignInGuard</name>
+    <message>
+        <source>Too many failed sign-ins. Try again in %1 seconds.</source>
+        <translation>登录失败次数过多。请在 %1 秒后重试。</translation>
     </message>
 </context>
 <context>
@@ -1434,6 +1511,63 @@ SHA-256 指纹：%5</translation>
     </message>
 </context>
 <context>
+    <name>UserCommand</name>
+    <message>
+        <source>tremlinsvr [--data DIR] user add NAME [RIGHTS]
+tremlinsvr [--data DIR] user passwd NAME
+tremlinsvr [--data DIR] user remove NAME
+tremlinsvr [--data DIR] user list
+tremlinsvr [--data DIR] user rights NAME RIGHTS</source>
+        <translation>tremlinsvr [--data 目录] user add 名称 [权限]
+tremlinsvr [--data 目录] user passwd 名称
+tremlinsvr [--data 目录] user remove 名称
+tremlinsvr [--data 目录] user list
+tremlinsvr [--data 目录] user rights 名称 权限</translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Password again: </source>
+        <translation>再次输入密码：</translation>
+    </message>
+    <message>
+        <source>The two passwords differ; nothing was changed</source>
+        <translation>两次输入的密码不同；未做任何更改</translation>
+    </message>
+    <message>
+        <source>Usage:
+%1</source>
+        <translation>用法：
+%1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a user name: 1 to 50 characters, no spaces or control characters</source>
+        <translation>“%1”不是有效的用户名：应为 1 到 50 个字符，不含空格或控制字符</translation>
+    </message>
+    <message>
+        <source>The password is empty; the user was not added</source>
+        <translation>密码为空；未添加用户</translation>
+    </message>
+    <message>
+        <source>user %1 added</source>
+        <translation>已添加用户 %1</translation>
+    </message>
+    <message>
+        <source>The password is empty; nothing was changed</source>
+        <translation>密码为空；未做任何更改</translation>
+    </message>
+    <message>
+        <source>There is no user %1</source>
+        <translation>没有用户 %1</translation>
+    </message>
+    <message>
+        <source>user %1 changed</source>
+        <translation>已更改用户 %1</translation>
+    </message>
+</context>
+<context>
     <name>ini-set</name>
     <message>
         <source>usage: ini-set FILE SECTION KEY VALUE [SECTION KEY VALUE ...]
@@ -1545,11 +1679,11 @@ SHA-256 指纹：%5</translation>
     </message>
     <message>
         <source>Create the database with the demo content, then exit.</source>
-        <translation>创建含演示内容的数据库，然后退出。</translation>
+        <translation type="vanished">创建含演示内容的数据库，然后退出。</translation>
     </message>
     <message>
         <source>Create the database with a generated catalogue of n rows, then serve.</source>
-        <translation>创建数据库并生成 n 行模块目录，然后开始服务。</translation>
+        <translation type="vanished">创建数据库并生成 n 行模块目录，然后开始服务。</translation>
     </message>
     <message>
         <source>Path of the data-access service.</source>
@@ -1582,6 +1716,22 @@ SHA-256 指纹：%5</translation>
     <message>
         <source>Cannot listen on %1:%2. Choose another port with --port.</source>
         <translation>无法在 %1:%2 上监听。请用 --port 选择其他端口</translation>
+    </message>
+    <message>
+        <source>Create the database with the demo content and the accounts demo and guest, then exit.</source>
+        <translation>用演示内容及账户 demo 和 guest 创建数据库，然后退出。</translation>
+    </message>
+    <message>
+        <source>Create the database with a generated catalogue of n rows, then serve (with --create-demo: with the demo accounts, then exit).</source>
+        <translation>用生成的 n 行模块目录创建数据库，然后开始服务（与 --create-demo 同用时：带演示账户，然后退出）。</translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;; see --help</source>
+        <translation>未知命令“%1”；请参阅 --help</translation>
+    </message>
+    <message>
+        <source>Another tremlinsvr (process %1) uses the database in %2. Stop it first (sudo systemctl stop tremlinsvr).</source>
+        <translation>另一个 tremlinsvr（进程 %1）正在使用 %2 中的数据库。请先停止它（sudo systemctl stop tremlinsvr）。</translation>
     </message>
 </context>
 <context>

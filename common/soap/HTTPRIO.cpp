@@ -121,6 +121,12 @@ KDSoapMessage THTTPRIO::invoke(const QString &operation, const KDSoapMessage &ar
     client.setTimeout(m_timeoutMs);
     TlsErrorCollector tls(m_caFile);
     tls.prepare(client, address);
+    if (!m_user.isEmpty()) {
+        // Sent with the request itself, not after a challenge: one round
+        // trip, and an upload is not sent twice.
+        const QByteArray pair = m_user.toUtf8() + ':' + m_password.toUtf8();
+        client.setRawHTTPHeaders({{QByteArrayLiteral("Authorization"), "Basic " + pair.toBase64()}});
+    }
 
     KDSoapMessage request = arguments;
     request.setUse(KDSoapMessage::EncodedUse);

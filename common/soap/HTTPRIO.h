@@ -47,6 +47,15 @@ public:
     const QString &caFile() const { return m_caFile; }
     void setCaFile(const QString &pemFile) { m_caFile = pemFile; }
 
+    // Sent with every call as HTTP Basic authentication: the server answers
+    // ITremlinSvr for signed-in users only. Empty user: none sent.
+    void setCredentials(const QString &user, const QString &password)
+    {
+        m_user = user;
+        m_password = password;
+    }
+    const QString &user() const { return m_user; }
+
     // The largest WSDL read; a bigger one is refused. (Replies of the
     // operations themselves are read whole by the SOAP library, which offers
     // no bound.)
@@ -75,6 +84,8 @@ private:
     QString m_wsdlLocation;
     QString m_url;
     QString m_caFile;
+    QString m_user;
+    QString m_password;
     int m_timeoutMs = 60000;
     int m_deadlineMs = 60000;
 };

@@ -58,6 +58,17 @@ public:
     void setCaFile(const QString &pemFile) { m_caFile = pemFile; }
     const QString &caFile() const { return m_caFile; }
 
+    // The user the login plug-in signed in, kept for the host to hand to
+    // the invoker of ITremlinSvr, which the server opens to signed-in users
+    // only. Empty before a sign-in.
+    void setSignedInUser(const QString &user, const QString &password)
+    {
+        m_signedInUser = user;
+        m_signedInPassword = password;
+    }
+    const QString &signedInUser() const { return m_signedInUser; }
+    const QString &signedInPassword() const { return m_signedInPassword; }
+
     // Largest reply (the HTTP body) accepted, in bytes; a larger one ends
     // the call with an error before it is read further.
     qint64 maxReplySize() const { return m_maxReplySize; }
@@ -97,6 +108,8 @@ private:
 
     QString m_url;
     QString m_caFile;
+    QString m_signedInUser;
+    QString m_signedInPassword;
     int m_timeoutMs = 60000;
     int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_maxReplySize = DefaultMaxReplySize;

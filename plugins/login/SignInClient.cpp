@@ -29,5 +29,7 @@ SignInRecord SignInClient::signIn(TSoapConnection *connection, const QString &us
                     answer.asString(QStringLiteral("WelcomeTail")), answer.asString(QStringLiteral("WelcomeHead")),
                     answer.asString(QStringLiteral("Rights")));
     record.setSignedIn(true);
+    // The host gives these to the invoker of ITremlinSvr.
+    connection->setSignedInUser(user, password);
     return record;
 }

@@ -14,7 +14,8 @@ class SignInClient
 public:
     static constexpr const char Provider[] = "prvSignIn";
 
-    // The filled record (SignedIn true). Throws Exception with the server's
+    // The filled record (SignedIn true); the connection keeps the user's
+    // name and password for the host's invoker. Throws Exception with the server's
     // message (wrong password, unreachable server, broken reply).
     static SignInRecord signIn(TSoapConnection *connection, const QString &user, const QString &password);
 };

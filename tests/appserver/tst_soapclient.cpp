@@ -436,6 +436,7 @@ private slots:
     {
         THTTPRIO rio;
         rio.setWSDLLocation(m_server.baseUrl() + "/tremlinsvr.dll/wsdl/ITremlinSvr");
+        rio.setCredentials("demo", "demo");
         bool eventsRan = false;
         QTimer::singleShot(0, [&] { eventsRan = true; });
         int posted = 0;
@@ -483,6 +484,7 @@ private slots:
         QFETCH(QString, fileName);
         THTTPRIO rio;
         rio.setWSDLLocation(m_server.baseUrl() + "/tremlinsvr.dll/wsdl/ITremlinSvr");
+        rio.setCredentials("demo", "demo");
         QString name = fileName;
         const QString message = failureOf([&] { rio.UpFile("eA==", saveDir, name); });
         QVERIFY2(!message.isEmpty(), "accepted");
@@ -495,6 +497,7 @@ private slots:
     {
         THTTPRIO rio;
         rio.setWSDLLocation(m_server.baseUrl() + "/tremlinsvr.dll/wsdl/ITremlinSvr");
+        rio.setCredentials("demo", "demo");
         const QString message = failureOf([&] { rio.DeleteFile("../tremlinsvr.fdb"); });
         QVERIFY2(message.contains("leaves the upload directory"), qPrintable(message));
         QVERIFY(QFile::exists(m_server.dataDir() + "/tremlinsvr.fdb"));
@@ -520,7 +523,8 @@ private slots:
         QVERIFY2(message.contains("larger than 4 MB"), qPrintable(message));
     }
 
-    void malformedRequestGetsAFaultAndTheServerGoesOn()
+    // Refused before the SOAP library reads it.
+    void malformedRequestIsRefusedAndTheServerGoesOn()
     {
         QNetworkAccessManager nam;
         QNetworkRequest request(QUrl(dataAccessUrl(m_server.baseUrl())));
@@ -529,8 +533,8 @@ private slots:
         QNetworkReply *reply = nam.post(request, QByteArray("<soap:Envelope><unclosed"));
         QSignalSpy done(reply, &QNetworkReply::finished);
         QVERIFY(done.wait(10000));
-        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
-        QVERIFY(reply->readAll().contains("Fault>"));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+        QVERIFY(reply->readAll().contains("Malformed XML"));
         reply->deleteLater();
 
         TSoapConnection conn;

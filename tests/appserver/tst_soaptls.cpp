@@ -77,6 +77,7 @@ private slots:
         THTTPRIO rio;
         rio.setWSDLLocation(wsdl(m_secure->baseUrl()));
         rio.setCaFile(m_good.certificateFile());
+        rio.setCredentials("demo", "demo");
         QString name = "secure.txt";
         // An empty SaveDir is the upload directory itself.
         QVERIFY(rio.UpFile(QString::fromLatin1(QByteArray("over TLS").toBase64()), "", name));
