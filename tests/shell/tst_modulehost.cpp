@@ -593,6 +593,8 @@ void TestModuleHost::templateModuleBuiltAgainstTheSdk()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     THTTPRIO invoker;
     invoker.setWSDLLocation(server.baseUrl() + QStringLiteral("/tremlinsvr.dll/wsdl/ITremlinSvr"));
+    // As Brastel hands it to modules after the sign-in.
+    invoker.setCredentials(QStringLiteral("demo"), QStringLiteral("demo"));
     HostWindow w(programDir, HostWindow::defaultRights(), nullptr, &invoker);
 
     w.tree->setCurrentItem(w.node(QStringLiteral("Template")));
