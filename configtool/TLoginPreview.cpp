@@ -3,7 +3,7 @@
 
 #include "app/ErrorText.h"
 #include "app/Exception.h"
-#include "db/LoginLook.h"
+#include "look/LoginLook.h"
 
 TLoginPreview::TLoginPreview(QWidget *parent)
     : QDialog(parent)

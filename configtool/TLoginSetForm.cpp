@@ -2,7 +2,7 @@
 #include "ui_TLoginSetForm.h"
 
 #include "app/ErrorGuard.h"
-#include "db/LoginLook.h"
+#include "look/LoginLook.h"
 #include "pictures/LoginPictures.h"
 #include "pictures/PictureLoader.h"
 #include "settings/PositionString.h"

@@ -2,9 +2,9 @@
 
 #include "app/ErrorText.h"
 #include "app/Exception.h"
-#include "db/MainWindowLook.h"
+#include "look/MainWindowLook.h"
 #include "widgets/Skin.h"
-#include "db/LookRow.h"
+#include "look/LookRow.h"
 #include "db/StoredRow.h"
 #include "widgets/TBitmapButton.h"
 #include "db/TIBQuery.h"

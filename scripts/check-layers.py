@@ -9,7 +9,7 @@ import re
 import sys
 
 COMMON_ALL = ['common', 'common/app', 'common/widgets', 'common/settings', 'common/pictures',
-              'common/datapacket', 'common/soap', 'common/db']
+              'common/datapacket', 'common/soap', 'common/db', 'common/look']
 ALLOWED = {
     'common': [],
     'common/app': [],
@@ -18,7 +18,8 @@ ALLOWED = {
     'common/pictures': ['common/app'],
     'common/datapacket': ['common/app'],
     'common/soap': ['common/app', 'common/datapacket'],
-    'common/db': ['common', 'common/app', 'common/settings', 'common/pictures', 'common/widgets'],
+    'common/db': ['common', 'common/app', 'common/pictures'],
+    'common/look': ['common', 'common/app', 'common/settings', 'common/pictures', 'common/widgets', 'common/db'],
     'sdk/base': ['common', 'common/soap', 'common/widgets'],
     'modules/mailbox/pop3': ['common/app', 'common/settings', 'common/soap'],
     'modules/mailbox/mime': ['common/app', 'common/settings'],

@@ -220,6 +220,21 @@ done
 (as_user nobody /nonexistent LANGUAGE=en TREMLIN_OVIDO_CAPTION=intruder /usr/bin/ovido) >"$work/outsider.log" 2>&1 &&
   fail "Ovido as nobody succeeded: $(cat "$work/outsider.log")"
 grep -q "group \"$group\"" "$work/outsider.log" || fail "the outsider's error does not name the group: $(cat "$work/outsider.log")"
+# Brastel shows the same refusal in its error box before any window and
+# ends with 1 once the box is closed (here by a termination request).
+(as_user nobody /nonexistent LANGUAGE=en TREMLIN_STARTUP_TRACE=1 /usr/bin/brastel) >"$work/outsider-brastel.log" 2>&1 &
+outsider_pid=$!
+for _ in $(seq 300); do
+  grep -q "startup error" "$work/outsider-brastel.log" && break
+  kill -0 "$outsider_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q "startup error" "$work/outsider-brastel.log" || fail "Brastel as nobody showed no start-up error: $(cat "$work/outsider-brastel.log")"
+kill -TERM "$outsider_pid" 2>/dev/null
+wait "$outsider_pid"
+status=$?
+[ "$status" -eq 1 ] || fail "Brastel as nobody ended with $status, not 1: $(cat "$work/outsider-brastel.log")"
+grep -q "terminate called" "$work/outsider-brastel.log" && fail "an exception escaped Brastel's start: $(cat "$work/outsider-brastel.log")"
 
 # 8. Brastel closes as on a termination request: it stores the pane's width
 #    in the member's own settings, not in the installation's.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/LookRow.h"
+#include "look/LookRow.h"
 
 #include <QCoreApplication>
 #include <QString>

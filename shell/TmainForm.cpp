@@ -6,7 +6,7 @@
 #include "LookCache.h"
 #include "app/Exception.h"
 #include "db/DatabaseName.h"
-#include "db/MainWindowLook.h"
+#include "look/MainWindowLook.h"
 #include "db/TIBDatabase.h"
 #include "ModuleCatalogue.h"
 #include "ModuleHost.h"

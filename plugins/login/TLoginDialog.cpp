@@ -2,7 +2,7 @@
 
 #include "app/Exception.h"
 #include "app/LibraryPath.h"
-#include "db/LoginLook.h"
+#include "look/LoginLook.h"
 #include "ServerAddress.h"
 #include "SignInClient.h"
 #include "soap/SoapConnection.h"

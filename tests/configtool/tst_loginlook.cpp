@@ -1,4 +1,4 @@
-#include "db/LoginLook.h"
+#include "look/LoginLook.h"
 #include "OvidoFixture.h"
 #include "OvidoProgram.h"
 #include "TImage.h"

@@ -3,7 +3,7 @@
 #include "db/DatabaseName.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/IBError.h"
-#include "db/LookRow.h"
+#include "look/LookRow.h"
 #include "settings/PositionString.h"
 #include "db/TIBDatabase.h"
 #include "db/TIBQuery.h"

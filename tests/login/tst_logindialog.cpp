@@ -1,5 +1,5 @@
 #include "app/Translations.h"
-#include "db/LoginLook.h"
+#include "look/LoginLook.h"
 #include "ServerAddress.h"
 #include "ServerProcess.h"
 #include "soap/SoapConnection.h"

@@ -1,4 +1,4 @@
-#include "db/LookRow.h"
+#include "look/LookRow.h"
 
 #include "app/Exception.h"
 #include "db/TIBQuery.h"

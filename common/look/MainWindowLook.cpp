@@ -1,4 +1,4 @@
-#include "db/MainWindowLook.h"
+#include "look/MainWindowLook.h"
 
 #include "pictures/DesignPictures.h"
 #include "widgets/TBitmapButton.h"

@@ -1,4 +1,4 @@
-#include "db/LoginLook.h"
+#include "look/LoginLook.h"
 
 #include "settings/ConfigLocations.h"
 #include "DbNames.h"
