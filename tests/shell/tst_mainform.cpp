@@ -528,10 +528,9 @@ void TestMainForm::sampleBarCaptionsReadable()
         const double ratio = TextContrast::measure(
             button, [button] { button->setText(QString()); }, [button, caption] { button->setText(caption); });
         qInfo("%s contrast %.2f:1 at scale %g", qPrintable(caption), ratio, bar->devicePixelRatioF());
-        QVERIFY2(ratio >= 4.5, qPrintable(QString("%1: %2:1 at scale %3")
-                                              .arg(caption)
-                                              .arg(ratio, 0, 'f', 2)
-                                              .arg(bar->devicePixelRatioF())));
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(
+                     QString("%1: %2:1 at scale %3").arg(caption).arg(ratio, 0, 'f', 2).arg(bar->devicePixelRatioF())));
     }
 }
 
