@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -49,6 +50,25 @@ const QByteArray Multipart = crlf("From: =?gb2312?B?1tDOxA==?= <zhang@example.cn
                                   "\n"
                                   "hello\n"
                                   "--XX--\n");
+
+// Every part listed for saving as "name|type" (the name shown through
+// display) and the bytes its saving writes.
+void saveAttachments(const MailMessage &msg, const std::function<QString(const QByteArray &)> &display,
+                     QStringList &listed, QByteArrayList &bytes)
+{
+    QTemporaryDir dir;
+    for (const MailPart &part : msg.parts()) {
+        if (!part.isAttachment())
+            continue;
+        listed << display(part.fileName().isEmpty() ? part.contentType() : part.fileName()) + '|'
+                      + QString::fromLatin1(part.contentType());
+        const QString path = dir.filePath(QString::number(bytes.size()));
+        part.saveTo(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bytes << file.readAll();
+    }
+}
 
 } // namespace
 
@@ -276,18 +296,7 @@ void TestMailMessage::realWorld()
     QCOMPARE(TextCodec::toDisplay(msg.fromText()), from);
     QStringList listed;
     QByteArrayList bytes;
-    QTemporaryDir dir;
-    for (const MailPart &part : msg.parts()) {
-        if (!part.isAttachment())
-            continue;
-        listed << zaskar::DecodeHeaderDisplay(part.fileName().isEmpty() ? part.contentType() : part.fileName()) + '|'
-                      + QString::fromLatin1(part.contentType());
-        const QString path = dir.filePath(QString::number(bytes.size()));
-        part.saveTo(path);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        bytes << file.readAll();
-    }
+    saveAttachments(msg, zaskar::DecodeHeaderDisplay, listed, bytes);
     QCOMPARE(msg.body().plainText(), body);
     QCOMPARE(listed, attachments);
     QCOMPARE(bytes, saved);
@@ -430,18 +439,7 @@ void TestMailMessage::shownAsSent()
         QVERIFY2(msg.body().html().contains(html), qPrintable(msg.body().html()));
     QStringList listed;
     QByteArrayList bytes;
-    QTemporaryDir dir;
-    for (const MailPart &part : msg.parts()) {
-        if (!part.isAttachment())
-            continue;
-        listed << TextCodec::toDisplay(part.fileName().isEmpty() ? part.contentType() : part.fileName()) + '|'
-                      + QString::fromLatin1(part.contentType());
-        const QString path = dir.filePath(QString::number(bytes.size()));
-        part.saveTo(path);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        bytes << file.readAll();
-    }
+    saveAttachments(msg, TextCodec::toDisplay, listed, bytes);
     QCOMPARE(listed, attachments);
     QCOMPARE(bytes, saved);
 }
