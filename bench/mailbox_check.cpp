@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QTreeWidget>
@@ -259,6 +262,61 @@ double runPoplib(const QString &loopFile, const QByteArray &port, const QString 
     return py.value(1).toDouble();
 }
 
+// The server's own time for the check's exchange: the same commands (CAPA,
+// STAT, UIDL, LIST, then TOP n 0 and LIST n from the newest down, QUIT) sent
+// at once after the sign-in, and every reply read as it comes and thrown
+// away, until the server closes. What is left is the server's work and the
+// loopback; the check cannot be faster than this. -1 when it went wrong.
+double serverOwnTime(const QByteArray &port, const QString &cert, int messages)
+{
+    QSslSocket socket;
+    QElapsedTimer timer;
+    timer.start();
+    if (cert.isEmpty()) {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port.toUInt()));
+        if (!socket.waitForConnected(30000))
+            return -1;
+    } else {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslCertificate::fromPath(cert));
+        socket.setSslConfiguration(tls);
+        socket.setPeerVerifyName(QStringLiteral("localhost"));
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(port.toUInt()));
+        if (!socket.waitForEncrypted(30000))
+            return -1;
+    }
+    QByteArray seen;
+    // Reads until `lines` status lines of the sign-in came.
+    auto readLines = [&](int lines) {
+        while (seen.count('\n') < lines) {
+            if (!socket.waitForReadyRead(30000))
+                return false;
+            seen += socket.readAll();
+        }
+        return true;
+    };
+    if (!readLines(1))
+        return -1;
+    socket.write("USER demo\r\nPASS demo\r\n");
+    if (!readLines(3) || !seen.contains("+OK Logged in"))
+        return -1;
+    QByteArray commands = "CAPA\r\nSTAT\r\nUIDL\r\nLIST\r\n";
+    for (int n = messages; n >= 1; --n)
+        commands += "TOP " + QByteArray::number(n) + " 0\r\nLIST " + QByteArray::number(n) + "\r\n";
+    commands += "QUIT\r\n";
+    socket.write(commands);
+    QByteArray tail;
+    qint64 received = 0;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(30000)) {
+        const QByteArray chunk = socket.readAll();
+        received += chunk.size();
+        tail = (tail + chunk).right(64);
+    }
+    tail += socket.readAll();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return tail.contains("+OK Logging out") && received > messages * 100 ? seconds : -1;
+}
+
 struct CheckRun
 {
     double seconds = 0;
@@ -370,6 +428,23 @@ void reportCheck(const std::vector<double> &ours, const std::vector<double> &the
                 over, first.rows, q.median, q.low, q.high, o.median, p.median, aim, q.median <= aim ? "yes" : "no");
 }
 
+void reportServerTime(const std::vector<double> &ours, const std::vector<double> &server,
+                      const std::vector<double> &ratios, const CheckRun &first, const char *over)
+{
+    constexpr double Aim = 1.5;
+    if (ratios.empty()) {
+        std::printf("RESULT mail check %s against the server's own time|not measured (the exchange failed)|at most "
+                    "%.1f x|no\n",
+                    over, Aim);
+        return;
+    }
+    const Spread o = spreadOf(ours), s = spreadOf(server), q = spreadOf(ratios);
+    std::printf("  server's own : median %.2f s (%.2f-%.2f)\n", s.median, s.low, s.high);
+    std::printf("RESULT mail check %s against the server's own time, %d messages|median %.2f x (%.2f-%.2f; %.2f s / "
+                "%.2f s)|at most %.1f x|%s\n",
+                over, first.rows, q.median, q.low, q.high, o.median, s.median, Aim, q.median <= Aim ? "yes" : "no");
+}
+
 // The check against the poplib loop, plain or over TLS (POP3S).
 void checkAgainstPoplib(const QTemporaryDir &dir, int messages, bool tls)
 {
@@ -390,26 +465,38 @@ void checkAgainstPoplib(const QTemporaryDir &dir, int messages, bool tls)
     // The server indexes the maildir on first use: not part of either figure.
     runPoplib(loopFile, port, cert);
 
-    std::vector<double> ours, theirs, ratios;
+    std::vector<double> ours, theirs, ratios, serverTimes, serverRatios;
     CheckRun first;
     for (int r = 0; r < Runs; ++r) {
         // Who goes first alternates, so neither always meets a warmer server.
         double py = 0;
-        if (r % 2)
+        double own = 0;
+        if (r % 2) {
             py = runPoplib(loopFile, port, cert);
+            own = serverOwnTime(port, cert, messages);
+        }
         const CheckRun check = runCheck();
-        if (r % 2 == 0)
+        if (r % 2 == 0) {
+            own = serverOwnTime(port, cert, messages);
             py = runPoplib(loopFile, port, cert);
+        }
         if (r == 0)
             first = check;
         ours.push_back(check.seconds);
         theirs.push_back(py);
         ratios.push_back(check.seconds / py);
-        std::printf("  run %d: check %.2f s (CPU %.2f s, window blocked at most %.3f s), poplib %.2f s, ratio %.2f\n",
-                    r + 1, check.seconds, check.cpuSeconds, check.longestBlock, py, check.seconds / py);
+        std::printf("  run %d: check %.2f s (CPU %.2f s, window blocked at most %.3f s), poplib %.2f s, ratio %.2f; "
+                    "the server's own time %.2f s\n",
+                    r + 1, check.seconds, check.cpuSeconds, check.longestBlock, py, check.seconds / py, own);
+        if (own > 0) {
+            serverTimes.push_back(own);
+            serverRatios.push_back(check.seconds / own);
+        }
     }
     run(QStringLiteral("bash"), {Script, "stop", server});
-    reportCheck(ours, theirs, ratios, first, tls ? "over TLS" : "over plain POP3", tls ? 0.5 : 0.7);
+    const char *over = tls ? "over TLS" : "over plain POP3";
+    reportCheck(ours, theirs, ratios, first, over, tls ? 0.5 : 0.7);
+    reportServerTime(ours, serverTimes, serverRatios, first, over);
 }
 
 void largeMessages(const QTemporaryDir &dir, const QString &pyParse, bool huge)
