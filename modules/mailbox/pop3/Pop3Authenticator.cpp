@@ -91,7 +91,7 @@ QByteArray Pop3Authenticator::apopTimestamp(const QByteArray &greeting)
     const int close = open < 0 ? -1 : greeting.indexOf('>', open);
     if (close < 0 || close - open + 1 > 256)
         return QByteArray();
-    const QByteArray stamp = greeting.mid(open, close - open + 1);
+    QByteArray stamp = greeting.mid(open, close - open + 1);
     const QByteArray inner = stamp.mid(1, stamp.size() - 2);
     if (!inner.contains('@'))
         return QByteArray();
