@@ -18,9 +18,10 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget *w = QApplication::activeModalWidget();
-            if (!w || w == m_last)
+            // A property, not the address: a new window may reuse a closed one's.
+            if (!w || w->property("dialogAnswered").toBool())
                 return;
-            m_last = w;
+            w->setProperty("dialogAnswered", true);
             seen << w->windowTitle();
             m_answer(w);
         });
@@ -31,5 +32,4 @@ public:
 private:
     std::function<void(QWidget *)> m_answer;
     QTimer m_timer;
-    QWidget *m_last = nullptr;
 };
