@@ -86,6 +86,8 @@ private slots:
     void headersFit();
     void checkThreeMessages();
     void emptyMailbox();
+    void clearTextPassword_data();
+    void clearTextPassword();
     void listBoundedToTheNewest();
     void loginRefused();
     void faultsDuringHeaderLoop_data();
@@ -156,7 +158,7 @@ void TestMailboxForm::writeSettings(const QByteArray &text)
 void TestMailboxForm::createForm(quint16 port, const QByteArray &extra)
 {
     writeSettings("[POP3]\nservername=127.0.0.1\nServerPort=" + QByteArray::number(port)
-                  + "\nServerUser=joe\nServerPassword=secret\n" + extra);
+                  + "\nServerUser=joe\nServerPassword=secret\nSecurity=none\n" + extra);
     m_form = std::make_unique<TDllForm1>();
     m_form->resize(1000, 500);
     m_form->show();
@@ -327,6 +329,42 @@ void TestMailboxForm::emptyMailbox()
     QVERIFY(m_errors.isEmpty());
 }
 
+void TestMailboxForm::clearTextPassword_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("no Security, no Auth") << QByteArray() << false;
+    QTest::newRow("Security left empty") << QByteArray("Security=\n") << false;
+    QTest::newRow("Security=none") << QByteArray("Security=None\n") << true;
+    QTest::newRow("Auth=user") << QByteArray("Auth=user\n") << true;
+}
+
+// A Mail.ini of old (no Security) still connects in plain text, but the
+// password crosses it only when the file says so.
+void TestMailboxForm::clearTextPassword()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, sent);
+    FakePop3Server server(sent ? Login + "C: STAT\nS: +OK 0 0\nC: LIST\nS: +OK\nS: .\nC: QUIT\nS: +OK\n"
+                               : QByteArray("S: +OK ready\nC: CAPA\nS: -ERR\n"));
+    writeSettings("[Pop3]\nServerName=127.0.0.1\nServerPort=" + QByteArray::number(server.start())
+                  + "\nServerUser=joe\nServerPassword=secret\n" + ini);
+    m_form = std::make_unique<TDllForm1>();
+    m_form->show();
+    check(server);
+    if (sent) {
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+        QCOMPARE(m_form->statusText(1), QStringLiteral("No messages on server"));
+    } else {
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(QStringLiteral("Set Security=starttls, or Security=ssl with ServerPort=995, "
+                                                     "in section [Pop3] of %1. To send the password in clear text "
+                                                     "all the same, write Security=none or Auth=user there.")
+                                          .arg(m_dir->filePath("Mail.ini"))),
+                 qPrintable(m_errors[0]));
+    }
+}
+
 void TestMailboxForm::loginRefused()
 {
     FakePop3Server server(
@@ -335,9 +373,9 @@ void TestMailboxForm::loginRefused()
     createForm(port);
     check(server);
     const QString expected = QStringLiteral(
-                                 "The POP3 server 127.0.0.1:%1 did not accept the user name or the password. "
-                                 "Correct ServerUser and ServerPassword in section [Pop3] of %2, then check mail "
-                                 "again.\n"
+                                 "The POP3 server 127.0.0.1:%1 did not accept the user name or the password "
+                                 "(sign-in method user). Correct ServerUser and ServerPassword, or the method in "
+                                 "Auth, in section [Pop3] of %2, then check mail again.\n"
                                  "[AUTH] Authentication failed.")
                                  .arg(port)
                                  .arg(m_dir->filePath("Mail.ini"));
@@ -500,6 +538,8 @@ void TestMailboxForm::badSettings_data()
     QTest::newRow("port zero") << QByteArray("ServerPort=0\n") << "The POP3 port 0 is outside 1 to 65535";
     QTest::newRow("unknown security") << QByteArray("Security=tls\n")
                                       << "Security=tls in section [Pop3] of FILE is not one of";
+    QTest::newRow("unknown method") << QByteArray("Auth=NTLM\n")
+                                    << "Auth=ntlm in section [Pop3] of FILE is not one of auto, user, apop";
     QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n")
                                        << "ReadTimeout=-5 in section [Pop3] of FILE is negative";
     QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n")
