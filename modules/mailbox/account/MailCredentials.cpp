@@ -180,6 +180,8 @@ QString MailCredentials::accessToken(const MailSettings &s, QWidget *parent, boo
 void MailCredentials::connect(const MailSettings &s, Pop3Client *client, QWidget *parent)
 {
     client->setUserName(s.pop3User);
+    // Settings that cannot work are refused before anyone is asked anything.
+    client->checkSettings();
     if (!usesOAuth(s)) {
         client->setPassword(password(s, parent));
         try {
