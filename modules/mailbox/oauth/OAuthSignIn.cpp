@@ -96,8 +96,8 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
     dialog.setObjectName(QStringLiteral("OAuthSignInWait"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(tr("Finish signing in in your browser. This window closes by itself when the "
-                                "browser is done (at most %n minute(s)).",
-                                nullptr, WaitSeconds / 60));
+                                "browser is done (at most %1 minutes).")
+                                 .arg(WaitSeconds / 60));
     label->setWordWrap(true);
     layout->addWidget(label);
     auto *addressLabel = new QLabel(tr("If no browser opened, open this address yourself:"));
@@ -159,7 +159,7 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
                           "this window closes by itself when that is done."));
     dialog.exec();
     if (outcome == TimedOut)
-        *error = tr("Signing in took longer than %n minute(s); try again.", nullptr, WaitSeconds / 60);
+        *error = tr("Signing in took longer than %1 minutes; try again.").arg(WaitSeconds / 60);
     else if (outcome == Waiting) {
         *cancelled = true;
         *error = tr("Signing in was cancelled.");
