@@ -458,8 +458,8 @@ The saved sign-in of %2 is no longer accepted. Sign in again in the browser?</so
         <translation>无法在 127.0.0.1 上等待浏览器返回：%1</translation>
     </message>
     <message>
-        <source>Signed in</source>
-        <translation>已登录</translation>
+        <source>Sign-in finished</source>
+        <translation>登录步骤已完成</translation>
     </message>
     <message>
         <source>You can close this window and go back to the mailbox.</source>

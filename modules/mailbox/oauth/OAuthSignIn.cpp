@@ -65,7 +65,9 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
         *error = tr("Could not wait for the browser on 127.0.0.1: %1").arg(listenError);
         return false;
     }
-    listener.setPageText(tr("Signed in"), tr("You can close this window and go back to the mailbox."));
+    // Answered before the code is traded, so the page cannot tell success:
+    // the mailbox's window says how it went.
+    listener.setPageText(tr("Sign-in finished"), tr("You can close this window and go back to the mailbox."));
 
     const QString verifier = newVerifier();
     const QString state = randomText(16);
@@ -105,6 +107,7 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
     layout->addWidget(addressLabel);
     auto *addressEdit = new QLineEdit(url.toString(QUrl::FullyEncoded));
     addressEdit->setReadOnly(true);
+    addressEdit->setCursorPosition(0);
     addressEdit->setObjectName(QStringLiteral("AuthorizationUrl"));
     layout->addWidget(addressEdit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
