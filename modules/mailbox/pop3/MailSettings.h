@@ -39,6 +39,8 @@ public:
     static MailSettings load(const TIniFile &ini);
     // defaultFileName(), under the user's own Mail.ini in an installation.
     static MailSettings loadDefault();
+    // The file loadDefault() reads, for writing (the account dialog).
+    static TIniFile defaultFile();
     // <host program's directory>/Mail.ini, or the directory set for tests.
     static QString defaultFileName();
     static void setDirectory(const QString &directory);

@@ -1,0 +1,240 @@
+#include "setup/AccountDialog.h"
+
+#include "app/Exception.h"
+#include "pop3/Pop3Cancelled.h"
+#include "pop3/Pop3Client.h"
+#include "pop3/Pop3Connection.h"
+#include "ui_AccountDialog.h"
+
+#include <QPushButton>
+
+namespace zaskar {
+
+namespace {
+
+// Seconds a test may wait for each reply: a test is there to answer soon,
+// whatever ReadTimeout the mailbox waits with.
+constexpr int TestReadTimeout = 30;
+
+} // namespace
+
+AccountDialog::AccountDialog(const TIniFile &ini, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::AccountDialog)
+    , m_ini(ini)
+    , m_loaded(MailSettings::load(ini))
+{
+    m_ui->setupUi(this);
+    m_ui->security->addItem(tr("None (clear text)"), QStringLiteral("none"));
+    m_ui->security->addItem(tr("STARTTLS"), QStringLiteral("starttls"));
+    m_ui->security->addItem(tr("SSL/TLS"), QStringLiteral("ssl"));
+    const QPair<QString, QString> methods[] = {
+        {QStringLiteral("auto"), tr("Automatic (the strongest the server offers)")},
+        {QStringLiteral("user"), tr("USER/PASS (clear-text password)")},
+        {QStringLiteral("apop"), QStringLiteral("APOP")},
+        {QStringLiteral("plain"), QStringLiteral("PLAIN")},
+        {QStringLiteral("login"), QStringLiteral("LOGIN")},
+        {QStringLiteral("cram-md5"), QStringLiteral("CRAM-MD5")},
+        {QStringLiteral("scram-sha-256"), QStringLiteral("SCRAM-SHA-256")},
+        {QStringLiteral("xoauth2"), tr("XOAUTH2 (Microsoft, Google)")},
+        {QStringLiteral("oauthbearer"), QStringLiteral("OAUTHBEARER")},
+    };
+    for (const auto &m : methods)
+        m_ui->method->addItem(m.second, m.first);
+    m_ui->result->hide();
+
+    connect(m_ui->security, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AccountDialog::securityChanged);
+    connect(m_ui->testConnection, &QPushButton::clicked, this, [this] {
+        if (m_testing)
+            cancelTest();
+        else
+            testConnection();
+    });
+    connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
+    connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
+    fill();
+}
+
+AccountDialog::~AccountDialog()
+{
+    delete m_ui;
+}
+
+void AccountDialog::fill()
+{
+    const MailSettings &s = m_loaded;
+    m_ui->server->setText(s.pop3Server);
+    m_ui->port->setText(QString::number(s.pop3Port));
+    QString security = s.pop3Security.toLower();
+    // A new account gets TLS; one already set keeps what it has in effect.
+    if (!m_ini.valueExists(QStringLiteral("Pop3"), QStringLiteral("Security")) && s.pop3Server.trimmed().isEmpty())
+        security = s.pop3Port == 995 ? QStringLiteral("ssl") : QStringLiteral("starttls");
+    const int securityIndex = m_ui->security->findData(security);
+    m_ui->security->setCurrentIndex(securityIndex < 0 ? 1 : securityIndex);
+    m_previousSecurity = m_ui->security->currentData().toString();
+    m_ui->user->setText(s.pop3User);
+    updateNotes();
+}
+
+void AccountDialog::securityChanged()
+{
+    // The usual ports follow the security, a port of one's own stays.
+    const QString security = m_ui->security->currentData().toString();
+    const QString port = m_ui->port->text().trimmed();
+    if (security == QLatin1String("ssl") && port == QLatin1String("110"))
+        m_ui->port->setText(QStringLiteral("995"));
+    else if (m_previousSecurity == QLatin1String("ssl") && security != m_previousSecurity
+             && port == QLatin1String("995"))
+        m_ui->port->setText(QStringLiteral("110"));
+    m_previousSecurity = security;
+}
+
+void AccountDialog::updateNotes()
+{
+    m_ui->moveNote->setVisible(!m_loaded.pop3Password.isEmpty());
+    m_ui->movePassword->setVisible(!m_loaded.pop3Password.isEmpty());
+}
+
+bool AccountDialog::collect(MailSettings *settings, QString *error) const
+{
+    MailSettings s = m_loaded;
+    s.pop3Server = m_ui->server->text().trimmed();
+    if (s.pop3Server.isEmpty()) {
+        *error = tr("Give the address of the POP3 server (Server), for example pop.example.com.");
+        return false;
+    }
+    if (s.pop3Server.contains(QLatin1Char(' '))) {
+        *error = tr("The server address \"%1\" contains a space; give the name or address alone.").arg(s.pop3Server);
+        return false;
+    }
+    int port = 0;
+    if (!TIniFile::parseDecimal(m_ui->port->text(), &port) || port < 1 || port > 65535) {
+        *error = tr("The port \"%1\" is not a number from 1 to 65535 (usually 110, or 995 for SSL/TLS).")
+                     .arg(m_ui->port->text().trimmed());
+        return false;
+    }
+    s.pop3Port = port;
+    s.pop3Security = m_ui->security->currentData().toString();
+    s.pop3User = m_ui->user->text().trimmed();
+    if (s.pop3User.isEmpty()) {
+        *error = tr("Give the user name (User name), usually the e-mail address.");
+        return false;
+    }
+    *settings = s;
+    return true;
+}
+
+QString AccountDialog::resultText() const
+{
+    return m_ui->result->isVisible() ? m_ui->result->text() : QString();
+}
+
+void AccountDialog::showResult(const QString &text, bool ok)
+{
+    m_ui->result->setText(text);
+    m_ui->result->setStyleSheet(ok ? QStringLiteral("color: #1b6e20;") : QStringLiteral("color: #b00020;"));
+    m_ui->result->show();
+}
+
+void AccountDialog::setTesting(bool on)
+{
+    m_testing = on;
+    m_ui->testConnection->setText(on ? tr("S&top test") : tr("&Test connection"));
+    m_ui->buttons->button(QDialogButtonBox::Ok)->setEnabled(!on);
+    for (QWidget *w : {static_cast<QWidget *>(m_ui->serverGroup), static_cast<QWidget *>(m_ui->oauthGroup)})
+        w->setEnabled(!on);
+}
+
+void AccountDialog::testConnection()
+{
+    if (m_testing)
+        return;
+    MailSettings s;
+    QString error;
+    if (!collect(&s, &error)) {
+        showResult(error, false);
+        return;
+    }
+    Pop3Client::Security security = Pop3Client::Security::None;
+    Pop3Connection::parseSecurity(s.pop3Security, &security);
+    Pop3Client client;
+    client.setHost(s.pop3Server);
+    client.setPort(s.pop3Port);
+    client.setUserName(s.pop3User);
+    client.setPassword(m_ui->password->text().isEmpty() ? s.pop3Password : m_ui->password->text());
+    client.setSecurity(security);
+    client.setCaFile(s.pop3CaFile);
+    client.setReadTimeout(s.pop3ReadTimeout > 0 ? qMin(s.pop3ReadTimeout, TestReadTimeout) : TestReadTimeout);
+    client.setSettingsFile(m_ini.fileName());
+
+    m_client = &client;
+    setTesting(true);
+    showResult(tr("Connecting to %1:%2...").arg(s.pop3Server).arg(s.pop3Port), true);
+    try {
+        client.connectToServer();
+        client.disconnectFromServer();
+        showResult(tr("Signed in to %1.").arg(s.pop3Server), true);
+    } catch (const Pop3Cancelled &) {
+        showResult(tr("The test was stopped."), false);
+    } catch (const std::exception &e) {
+        showResult(Exception::messageOf(e), false);
+    }
+    m_client = nullptr;
+    setTesting(false);
+    if (m_closeAfterTest)
+        QDialog::reject();
+}
+
+void AccountDialog::cancelTest()
+{
+    if (m_client)
+        m_client->cancel();
+}
+
+void AccountDialog::reject()
+{
+    // Closing during a test: the test's wait ends first, and the window
+    // closes when the test has returned.
+    if (m_testing) {
+        m_closeAfterTest = true;
+        cancelTest();
+        return;
+    }
+    QDialog::reject();
+}
+
+void AccountDialog::accept()
+{
+    if (m_testing)
+        return;
+    QString error;
+    if (!save(&error)) {
+        showResult(error, false);
+        return;
+    }
+    QDialog::accept();
+}
+
+bool AccountDialog::save(QString *error)
+{
+    MailSettings s;
+    if (!collect(&s, error))
+        return false;
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("ServerName"), s.pop3Server},
+        {QStringLiteral("ServerPort"), QString::number(s.pop3Port)},
+        {QStringLiteral("Security"), s.pop3Security},
+        {QStringLiteral("ServerUser"), s.pop3User},
+    };
+    try {
+        m_ini.writeStrings(QStringLiteral("Pop3"), values);
+    } catch (const std::exception &e) {
+        *error = Exception::messageOf(e);
+        return false;
+    }
+    m_loaded = s;
+    return true;
+}
+
+} // namespace zaskar
