@@ -127,7 +127,7 @@ bool AccountDialog::collect(MailSettings *settings, QString *error) const
 
 QString AccountDialog::resultText() const
 {
-    return m_ui->result->isVisible() ? m_ui->result->text() : QString();
+    return m_ui->result->isHidden() ? QString() : m_ui->result->text();
 }
 
 void AccountDialog::showResult(const QString &text, bool ok)

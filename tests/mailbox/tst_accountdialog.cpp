@@ -1,0 +1,264 @@
+#include "FakePop3Server.h"
+#include "settings/IniFile.h"
+#include "setup/AccountDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zaskar;
+
+class TestAccountDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void okWritesOwnFileKeepingTheRest();
+    void okWritesTheUsersLayerOnly();
+    void newAccountDefaultsAndSecurityPort();
+    void validation_data();
+    void validation();
+    void writeFailureKeepsDialogAndFile();
+    void testConnectionSignsIn();
+    void testConnectionRefused();
+    void closeDuringTest_data();
+    void closeDuringTest();
+
+private:
+    QString write(const QString &name, const QByteArray &content);
+    QByteArray read(const QString &name);
+    void fill(AccountDialog &d, const QString &server, const QString &port, const QString &security,
+              const QString &user, const QString &password);
+    template<typename T>
+    static T *field(AccountDialog &d, const char *name)
+    {
+        auto *w = d.findChild<T *>(name);
+        if (!w)
+            qFatal("no field %s", name);
+        return w;
+    }
+    static void ok(AccountDialog &d) { field<QDialogButtonBox>(d, "buttons")->button(QDialogButtonBox::Ok)->click(); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestAccountDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+QString TestAccountDialog::write(const QString &name, const QByteArray &content)
+{
+    const QString path = m_dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(content);
+    return path;
+}
+
+QByteArray TestAccountDialog::read(const QString &name)
+{
+    QFile f(m_dir->filePath(name));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void TestAccountDialog::fill(AccountDialog &d, const QString &server, const QString &port, const QString &security,
+                             const QString &user, const QString &password)
+{
+    field<QLineEdit>(d, "server")->setText(server);
+    auto *securityBox = field<QComboBox>(d, "security");
+    securityBox->setCurrentIndex(securityBox->findData(security));
+    field<QLineEdit>(d, "port")->setText(port);
+    field<QLineEdit>(d, "user")->setText(user);
+    field<QLineEdit>(d, "password")->setText(password);
+}
+
+void TestAccountDialog::okWritesOwnFileKeepingTheRest()
+{
+    const QString path = write("Mail.ini", "; my notes\r\n[POP3]\r\nservername=old.example\r\n; keep\r\nReadTimeout=20\r\n"
+                                           "Unknown=x\r\n[Smtp]\r\nServerName=smtp.example\r\n");
+    AccountDialog d{TIniFile(path)};
+    QCOMPARE(field<QLineEdit>(d, "server")->text(), QString("old.example"));
+    QCOMPARE(field<QLineEdit>(d, "password")->echoMode(), QLineEdit::Password);
+    fill(d, "pop.example.cn", "995", "ssl", "joe@example.cn", "s3cret-pw");
+    ok(d);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    const QByteArray text = read("Mail.ini");
+    QCOMPARE(text, QByteArray("; my notes\r\n[POP3]\r\nservername=pop.example.cn\r\n; keep\r\nReadTimeout=20\r\n"
+                              "Unknown=x\r\nServerPort=995\r\nSecurity=ssl\r\nServerUser=joe@example.cn\r\n"
+                              "[Smtp]\r\nServerName=smtp.example\r\n"));
+    QVERIFY(!text.contains("s3cret-pw"));
+}
+
+void TestAccountDialog::okWritesTheUsersLayerOnly()
+{
+    // An installation: the administrator's file under the user's own.
+    const QByteArray shared = "[Pop3]\nServerName=pop.corp.example\nServerPort=110\nSecurity=starttls\n";
+    const QString sharedPath = write("shared.ini", shared);
+    const QString own = write("own.ini", "; Your own mail settings\n");
+    AccountDialog d{TIniFile(own, sharedPath)};
+    QCOMPARE(field<QLineEdit>(d, "server")->text(), QString("pop.corp.example"));
+    QCOMPARE(field<QComboBox>(d, "security")->currentData().toString(), QString("starttls"));
+    field<QLineEdit>(d, "user")->setText("ann");
+    ok(d);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(read("shared.ini"), shared);
+    QCOMPARE(read("own.ini"), QByteArray("; Your own mail settings\n[Pop3]\nServerName=pop.corp.example\nServerPort=110\n"
+                                         "Security=starttls\nServerUser=ann\n"));
+}
+
+void TestAccountDialog::newAccountDefaultsAndSecurityPort()
+{
+    {
+        AccountDialog d{TIniFile(m_dir->filePath("none.ini"))};
+        QCOMPARE(field<QComboBox>(d, "security")->currentData().toString(), QString("starttls"));
+        QCOMPARE(field<QLineEdit>(d, "port")->text(), QString("110"));
+    }
+    {
+        AccountDialog d{TIniFile(write("995.ini", "[Pop3]\nServerPort=995\n"))};
+        QCOMPARE(field<QComboBox>(d, "security")->currentData().toString(), QString("ssl"));
+    }
+    // An account already set without Security keeps what is in effect.
+    AccountDialog d{TIniFile(write("old.ini", "[Pop3]\nServerName=pop.example\n"))};
+    auto *security = field<QComboBox>(d, "security");
+    auto *port = field<QLineEdit>(d, "port");
+    QCOMPARE(security->currentData().toString(), QString("none"));
+    security->setCurrentIndex(security->findData("ssl"));
+    QCOMPARE(port->text(), QString("995"));
+    security->setCurrentIndex(security->findData("starttls"));
+    QCOMPARE(port->text(), QString("110"));
+    // A port of one's own stays whatever the security.
+    port->setText("1110");
+    security->setCurrentIndex(security->findData("ssl"));
+    QCOMPARE(port->text(), QString("1110"));
+}
+
+void TestAccountDialog::validation_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no server") << "  " << "110" << "joe" << "Give the address of the POP3 server (Server)";
+    QTest::newRow("space in server") << "pop example" << "110" << "joe" << "contains a space";
+    QTest::newRow("port 0") << "pop.example" << "0" << "joe" << "The port \"0\" is not a number from 1 to 65535";
+    QTest::newRow("port 65536") << "pop.example" << "65536" << "joe" << "\"65536\" is not a number from 1 to 65535";
+    QTest::newRow("port text") << "pop.example" << "pop" << "joe" << "\"pop\" is not a number";
+    QTest::newRow("no user") << "pop.example" << "110" << "" << "Give the user name";
+}
+
+void TestAccountDialog::validation()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(QString, user);
+    QFETCH(QString, message);
+    const QByteArray before = "[Pop3]\nServerName=keep.example\n";
+    const QString path = write("Mail.ini", before);
+    AccountDialog d{TIniFile(path)};
+    d.show();
+    fill(d, server, port, "none", user, QString());
+    ok(d);
+    QVERIFY(d.isVisible());
+    QVERIFY2(d.resultText().contains(message), qPrintable(d.resultText()));
+    QCOMPARE(read("Mail.ini"), before);
+}
+
+void TestAccountDialog::writeFailureKeepsDialogAndFile()
+{
+    // The file's folder is gone: the system's cause is shown, nothing is lost.
+    const QString path = m_dir->filePath("gone/Mail.ini");
+    AccountDialog d{TIniFile(path)};
+    d.show();
+    fill(d, "pop.example", "110", "starttls", "joe", QString());
+    ok(d);
+    QVERIFY(d.isVisible());
+    QVERIFY2(d.resultText().startsWith("Cannot write settings file " + path + ": "), qPrintable(d.resultText()));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestAccountDialog::testConnectionSignsIn()
+{
+    // The dialog's values, not the file's: another server, user and password.
+    FakePop3Server server("S: +OK ready\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS typed-pw\nS: +OK\n"
+                          "C: QUIT\nS: +OK bye\n");
+    const quint16 port = server.start();
+    const QByteArray before = "[Pop3]\nServerName=other.example\nServerUser=ann\nServerPassword=file-pw\n";
+    AccountDialog d{TIniFile(write("Mail.ini", before))};
+    d.show();
+    fill(d, "127.0.0.1", QString::number(port), "none", "joe", "typed-pw");
+    field<QPushButton>(d, "testConnection")->click();
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+    QVERIFY2(d.resultText().startsWith("Signed in to 127.0.0.1"), qPrintable(d.resultText()));
+    QVERIFY(d.isVisible());
+    QCOMPARE(read("Mail.ini"), before); // a test writes nothing
+}
+
+void TestAccountDialog::testConnectionRefused()
+{
+    FakePop3Server server("S: +OK ready\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS bad\n"
+                          "S: -ERR [AUTH] Authentication failed.\n");
+    const quint16 port = server.start();
+    AccountDialog d{TIniFile(m_dir->filePath("Mail.ini"))};
+    d.show();
+    fill(d, "127.0.0.1", QString::number(port), "none", "joe", "bad");
+    field<QPushButton>(d, "testConnection")->click();
+    QVERIFY(server.finish());
+    QVERIFY2(d.resultText().endsWith("[AUTH] Authentication failed."), qPrintable(d.resultText()));
+    QVERIFY2(d.resultText().startsWith("The POP3 server 127.0.0.1"), qPrintable(d.resultText()));
+}
+
+void TestAccountDialog::closeDuringTest_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("stop the test") << false;
+    QTest::newRow("close the dialog") << true;
+}
+
+void TestAccountDialog::closeDuringTest()
+{
+    QFETCH(bool, closeWindow);
+    // A server that greets and then says nothing more.
+    FakePop3Server server("S: +OK ready\nC: CAPA\n");
+    const quint16 port = server.start();
+    AccountDialog d{TIniFile(m_dir->filePath("Mail.ini"))};
+    d.show();
+    fill(d, "127.0.0.1", QString::number(port), "none", "joe", "pw");
+    auto *test = field<QPushButton>(d, "testConnection");
+    bool wasTesting = false;
+    bool okDisabled = false;
+    QTimer::singleShot(300, &d, [&] {
+        wasTesting = d.testing();
+        okDisabled = !field<QDialogButtonBox>(d, "buttons")->button(QDialogButtonBox::Ok)->isEnabled();
+        // A second test or OK during the test does nothing.
+        d.testConnection();
+        d.accept();
+        if (closeWindow)
+            d.close();
+        else
+            test->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    test->click();
+    QVERIFY(clock.elapsed() < 10000); // not the read time-out
+    QVERIFY(wasTesting);
+    QVERIFY(okDisabled);
+    QVERIFY(!d.testing());
+    QCOMPARE(d.resultText(), QString("The test was stopped."));
+    QCOMPARE(d.isVisible(), !closeWindow);
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(server.finish());
+    QVERIFY(test->isEnabled());
+    QVERIFY(field<QDialogButtonBox>(d, "buttons")->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+QTEST_MAIN(TestAccountDialog)
+#include "tst_accountdialog.moc"
