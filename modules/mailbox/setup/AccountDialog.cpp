@@ -94,6 +94,9 @@ void AccountDialog::updateNotes()
 {
     m_ui->moveNote->setVisible(!m_loaded.pop3Password.isEmpty());
     m_ui->movePassword->setVisible(!m_loaded.pop3Password.isEmpty());
+    // An empty note would still take a line.
+    for (QLabel *note : {m_ui->passwordNote, m_ui->oauthNote})
+        note->setVisible(!note->text().isEmpty());
 }
 
 bool AccountDialog::collect(MailSettings *settings, QString *error) const
