@@ -81,8 +81,9 @@ void TestAccountDialog::fill(AccountDialog &d, const QString &server, const QStr
 
 void TestAccountDialog::okWritesOwnFileKeepingTheRest()
 {
-    const QString path = write("Mail.ini", "; my notes\r\n[POP3]\r\nservername=old.example\r\n; keep\r\nReadTimeout=20\r\n"
-                                           "Unknown=x\r\n[Smtp]\r\nServerName=smtp.example\r\n");
+    const QString path = write("Mail.ini",
+                               "; my notes\r\n[POP3]\r\nservername=old.example\r\n; keep\r\nReadTimeout=20\r\n"
+                               "Unknown=x\r\n[Smtp]\r\nServerName=smtp.example\r\n");
     AccountDialog d{TIniFile(path)};
     QCOMPARE(field<QLineEdit>(d, "server")->text(), QString("old.example"));
     QCOMPARE(field<QLineEdit>(d, "password")->echoMode(), QLineEdit::Password);
@@ -109,8 +110,9 @@ void TestAccountDialog::okWritesTheUsersLayerOnly()
     ok(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QCOMPARE(read("shared.ini"), shared);
-    QCOMPARE(read("own.ini"), QByteArray("; Your own mail settings\n[Pop3]\nServerName=pop.corp.example\nServerPort=110\n"
-                                         "Security=starttls\nServerUser=ann\n"));
+    QCOMPARE(read("own.ini"),
+             QByteArray("; Your own mail settings\n[Pop3]\nServerName=pop.corp.example\nServerPort=110\n"
+                        "Security=starttls\nServerUser=ann\n"));
 }
 
 void TestAccountDialog::newAccountDefaultsAndSecurityPort()
@@ -145,12 +147,30 @@ void TestAccountDialog::validation_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no server") << "  " << "110" << "joe" << "Give the address of the POP3 server (Server)";
-    QTest::newRow("space in server") << "pop example" << "110" << "joe" << "contains a space";
-    QTest::newRow("port 0") << "pop.example" << "0" << "joe" << "The port \"0\" is not a number from 1 to 65535";
-    QTest::newRow("port 65536") << "pop.example" << "65536" << "joe" << "\"65536\" is not a number from 1 to 65535";
-    QTest::newRow("port text") << "pop.example" << "pop" << "joe" << "\"pop\" is not a number";
-    QTest::newRow("no user") << "pop.example" << "110" << "" << "Give the user name";
+    QTest::newRow("no server") << "  "
+                               << "110"
+                               << "joe"
+                               << "Give the address of the POP3 server (Server)";
+    QTest::newRow("space in server") << "pop example"
+                                     << "110"
+                                     << "joe"
+                                     << "contains a space";
+    QTest::newRow("port 0") << "pop.example"
+                            << "0"
+                            << "joe"
+                            << "The port \"0\" is not a number from 1 to 65535";
+    QTest::newRow("port 65536") << "pop.example"
+                                << "65536"
+                                << "joe"
+                                << "\"65536\" is not a number from 1 to 65535";
+    QTest::newRow("port text") << "pop.example"
+                               << "pop"
+                               << "joe"
+                               << "\"pop\" is not a number";
+    QTest::newRow("no user") << "pop.example"
+                             << "110"
+                             << ""
+                             << "Give the user name";
 }
 
 void TestAccountDialog::validation()

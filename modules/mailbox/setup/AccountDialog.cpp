@@ -43,8 +43,7 @@ AccountDialog::AccountDialog(const TIniFile &ini, QWidget *parent)
         m_ui->method->addItem(m.second, m.first);
     m_ui->result->hide();
 
-    connect(m_ui->security, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &AccountDialog::securityChanged);
+    connect(m_ui->security, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &AccountDialog::securityChanged);
     connect(m_ui->testConnection, &QPushButton::clicked, this, [this] {
         if (m_testing)
             cancelTest();
