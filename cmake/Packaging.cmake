@@ -183,8 +183,8 @@ set(CPACK_DEBIAN_OVIDO_PACKAGE_DEPENDS "tremlin-common ${tremlin_same_version}")
 set(CPACK_COMPONENT_OVIDO_DESCRIPTION "Tremlin desktop: Ovido, the appearance editor\nEdits the look of Brastel's main window and login window in the\ninstallation's appearance database, while users work.")
 
 set(CPACK_DEBIAN_ZASKAR_PACKAGE_NAME tremlin-zaskar)
-# The charset guess of the reader.
-set(CPACK_DEBIAN_ZASKAR_PACKAGE_DEPENDS "tremlin-brastel ${tremlin_same_version}, libuchardet0")
+# The charset guess of the reader; the sign-in methods (GNU SASL).
+set(CPACK_DEBIAN_ZASKAR_PACKAGE_DEPENDS "tremlin-brastel ${tremlin_same_version}, libuchardet0, libgsasl18")
 set(CPACK_DEBIAN_ZASKAR_PACKAGE_CONTROL_EXTRA ${TREMLIN_PACKAGING_SOURCE}/debian/zaskar/conffiles)
 set(CPACK_COMPONENT_ZASKAR_DESCRIPTION "Tremlin desktop: Zaskar, the mailbox module\nA POP3 mailbox inside Brastel: lists the messages on the server, shows a\nmessage with its attachments, saves attachments and deletes messages.")
 

@@ -10,6 +10,7 @@ packages=(
   firebird3.0-server
   libkdsoap-dev libkdsoap-bin
   libsodium-dev
+  libgsasl-dev
   libkf5mime-dev libkf5codecs-dev libuchardet-dev
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d

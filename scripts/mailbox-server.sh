@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A throw-away POP3 server on 127.0.0.1 for the mailbox's tests, benchmark and demo.
 #
-#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N] [--tls]
+#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N] [--tls] [--auth MECHS]
 #   mailbox-server.sh stop DIR
 #
 # start writes the configuration, the password file and a maildir into DIR,
@@ -11,6 +11,10 @@
 # line: PORT POP3S-PORT CERTIFICATE-PATH.
 # The mailbox holds the .eml files of EMLDIR in name order, or N generated
 # messages, or else four sample messages. Defaults: user "demo", password "demo".
+# --auth "MECHS" sets Dovecot's auth_mechanisms (default "plain login"), for example
+# "plain login cram-md5 scram-sha-256 apop"; the password is stored in plain,
+# so every one of them can check it. The log (DIR/dovecot.log) names the
+# mechanism of each login ("method=").
 set -euo pipefail
 
 usage() {
@@ -139,7 +143,7 @@ cmd_start() {
   [ $# -ge 1 ] || usage
   local dir=$1
   shift
-  local port="" user=demo password=demo maildrop="" generate="" tls=""
+  local port="" user=demo password=demo maildrop="" generate="" tls="" mechanisms="plain login"
   if [ $# -gt 0 ] && [[ $1 != --* ]]; then
     port=$1
     shift
@@ -151,6 +155,7 @@ cmd_start() {
       --mail) maildrop=${2:?}; shift 2 ;;
       --generate) generate=${2:?}; shift 2 ;;
       --tls) tls=1; shift ;;
+      --auth) mechanisms=${2:?}; shift 2 ;;
       *) usage ;;
     esac
   done
@@ -204,7 +209,7 @@ protocols = pop3
 listen = 127.0.0.1
 $ssl_conf
 disable_plaintext_auth = no
-auth_mechanisms = plain login
+auth_mechanisms = $mechanisms
 default_login_user = $login_user
 default_internal_user = $internal_user
 mail_location = maildir:~/Maildir

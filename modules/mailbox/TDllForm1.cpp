@@ -377,6 +377,11 @@ void TDllForm1::ReconnectMailbox()
     POP.setUserName(m_settings.pop3User);
     POP.setPassword(m_settings.pop3Password);
     POP.setSecurity(security);
+    POP.setAuthMethod(m_settings.pop3Auth);
+    // Only "Security=none" written out agrees to a clear-text password on a
+    // plain connection (an "Auth" naming a clear-text method does too).
+    POP.setAllowClearText(m_settings.pop3SecurityWritten
+                          && m_settings.pop3Security.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0);
     POP.setCaFile(m_settings.pop3CaFile);
     POP.setReadTimeout(m_settings.pop3ReadTimeout);
     POP.setSettingsFile(m_settings.fileName);

@@ -65,8 +65,9 @@ void FakePop3Server::addAccept()
     m_steps.append({Kind::Accept, {}});
 }
 
-quint16 FakePop3Server::start()
+quint16 FakePop3Server::start(quint16 port)
 {
+    m_wantedPort = port;
     QThread::start();
     m_listening.acquire();
     return m_port;
@@ -113,7 +114,7 @@ void FakePop3Server::fail(const QString &text)
 void FakePop3Server::run()
 {
     QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
+    if (!server.listen(QHostAddress::LocalHost, m_wantedPort))
         fail(QStringLiteral("listen: ") + server.errorString());
     m_port = server.serverPort();
     m_listening.release();

@@ -30,8 +30,9 @@ public:
     void addClose();
     void addAccept();
 
-    // Starts listening; returns the port.
-    quint16 start();
+    // Starts listening (on port, when a transcript must hold the port
+    // itself); returns the port.
+    quint16 start(quint16 port = 0);
     // Waits for the end of the script (and of the client's connection).
     bool finish(int timeoutMs = 20000);
 
@@ -60,5 +61,6 @@ private:
     QList<QByteArray> m_received;
     int m_done = 0;
     quint16 m_port = 0;
+    quint16 m_wantedPort = 0;
     QSemaphore m_listening;
 };

@@ -159,7 +159,7 @@ void TestMailboxForm::writeSettings(const QByteArray &text)
 void TestMailboxForm::createForm(quint16 port, const QByteArray &extra)
 {
     writeSettings("[POP3]\nservername=127.0.0.1\nServerPort=" + QByteArray::number(port)
-                  + "\nServerUser=joe\nServerPassword=secret\n" + extra);
+                  + "\nServerUser=joe\nServerPassword=secret\nSecurity=none\n" + extra);
     m_form = std::make_unique<TDllForm1>();
     m_form->resize(1000, 500);
     m_form->show();
@@ -338,9 +338,9 @@ void TestMailboxForm::loginRefused()
     createForm(port);
     check(server);
     const QString expected = QStringLiteral(
-                                 "The POP3 server 127.0.0.1:%1 did not accept the user name or the password. "
-                                 "Correct ServerUser and ServerPassword in section [Pop3] of %2, then check mail "
-                                 "again.\n"
+                                 "The POP3 server 127.0.0.1:%1 did not accept the user name or the password "
+                                 "(sign-in method user). Correct ServerUser and ServerPassword, or the method in "
+                                 "Auth, in section [Pop3] of %2, then check mail again.\n"
                                  "[AUTH] Authentication failed.")
                                  .arg(port)
                                  .arg(m_dir->filePath("Mail.ini"));
@@ -545,6 +545,8 @@ void TestMailboxForm::badSettings_data()
     QTest::newRow("port zero") << QByteArray("ServerPort=0\n") << "The POP3 port 0 is outside 1 to 65535";
     QTest::newRow("unknown security") << QByteArray("Security=tls\n")
                                       << "Security=tls in section [Pop3] of FILE is not one of";
+    QTest::newRow("unknown method") << QByteArray("Auth=NTLM\n")
+                                    << "Auth=ntlm in section [Pop3] of FILE is not one of auto, user, apop";
     QTest::newRow("negative time-out") << QByteArray("ReadTimeout=-5\n")
                                        << "ReadTimeout=-5 in section [Pop3] of FILE is negative";
     QTest::newRow("missing CA file") << QByteArray("Security=ssl\nCAFile=nowhere.pem\n")

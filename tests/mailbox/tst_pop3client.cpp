@@ -21,6 +21,8 @@ void setUp(Pop3Client &client, quint16 port)
     client.setPort(port);
     client.setUserName(QStringLiteral("joe"));
     client.setPassword(QStringLiteral("secret"));
+    // The fake speaks plain text; the clear-text rule has its own tests.
+    client.setAllowClearText(true);
 }
 
 // The message of the exception the call raises, or a marker when none.
@@ -123,8 +125,9 @@ void TestPop3Client::refusals_data()
     QTest::newRow("greeting") << QByteArray("S: -ERR too busy\n") << "too busy" << false;
     // A refused sign-in names the settings to correct, then the server's words (HOST: the fake's address).
     const QString signIn = QStringLiteral(
-        "The POP3 server HOST did not accept the user name or the password. "
-        "Correct ServerUser and ServerPassword in section [Pop3] of Mail.ini, then check mail again.\n");
+        "The POP3 server HOST did not accept the user name or the password (sign-in method user). "
+        "Correct ServerUser and ServerPassword, or the method in Auth, in section [Pop3] of Mail.ini, then check "
+        "mail again.\n");
     QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n")
                           << signIn + "no such user" << false;
     QTest::newRow("password") << QByteArray(

@@ -47,6 +47,11 @@ MailSettings MailSettings::load(const TIniFile &ini)
     s.pop3User = ini.readString("Pop3", "ServerUser", QString());
     s.pop3Password = ini.readString("Pop3", "ServerPassword", QString());
     s.pop3Security = ini.readString("Pop3", "Security", "none").trimmed();
+    s.pop3SecurityWritten = ini.valueExists("Pop3", "Security");
+    s.pop3Auth = ini.readString("Pop3", "Auth", "auto").trimmed().toLower();
+    if (s.pop3Auth.isEmpty())
+        s.pop3Auth = QStringLiteral("auto");
+    s.pop3AuthWritten = ini.valueExists("Pop3", "Auth");
     const QString caFile = ini.readString("Pop3", "CAFile", QString()).trimmed();
     s.pop3CaFile = caFile.isEmpty() ? QString() : QFileInfo(ini.fileName()).absoluteDir().absoluteFilePath(caFile);
     s.pop3ReadTimeout = ini.readInteger("Pop3", "ReadTimeout", 60);

@@ -18,6 +18,13 @@ public:
     QString pop3Password;
     // "none", "ssl" or "starttls" as written; checked when connecting.
     QString pop3Security = QStringLiteral("none");
+    // The sign-in method ("Auth"): "auto" or a name Pop3Client::parseAuthMethod
+    // accepts; lower case, trimmed, checked when connecting.
+    QString pop3Auth = QStringLiteral("auto");
+    // Whether the file writes "Security" and "Auth": a clear-text password
+    // crosses a plain connection only when one of them asks for it.
+    bool pop3SecurityWritten = false;
+    bool pop3AuthWritten = false;
     // PEM certificates trusted besides the system's; a relative path is
     // taken from the directory of Mail.ini.
     QString pop3CaFile;

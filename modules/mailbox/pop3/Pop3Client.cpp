@@ -1,6 +1,5 @@
 #include "pop3/Pop3Client.h"
 
-#include "app/ErrorText.h"
 #include "app/Exception.h"
 
 namespace {
@@ -54,7 +53,6 @@ Pop3Client::Pop3Client() = default;
 // The connection closes itself without QUIT: leaving never removes messages.
 Pop3Client::~Pop3Client() = default;
 
-// Text of a "-ERR" line for the user; the bare status when the server gave none.
 QString Pop3Client::refusal(const QByteArray &status)
 {
     const QByteArray rest = status.mid(4).trimmed();
@@ -77,6 +75,8 @@ void Pop3Client::connectToServer()
     m_connection.close();
     m_capabilities.clear();
     m_inFlight.clear();
+    m_authMethodUsed.clear();
+    m_apopTimestamp.clear();
     if (m_host.trimmed().isEmpty())
         throw Exception(tr("No POP3 server is set. Give its address as ServerName, and ServerPort, ServerUser and "
                            "ServerPassword, in section [Pop3] of %1.")
@@ -86,12 +86,15 @@ void Pop3Client::connectToServer()
                             .arg(m_port)
                             .arg(m_connection.settingsFile()));
 
+    Pop3Authenticator::checkMethodName(m_authMethod, m_connection.settingsFile());
+
     m_connection.open(m_host, m_port, m_security, m_caFile);
     try {
         bool ok = false;
         const QByteArray greeting = readStatus(&ok, QByteArray());
         if (!ok)
             throw Exception(refusal(greeting));
+        m_apopTimestamp = Pop3Authenticator::apopTimestamp(greeting);
         readCapabilities();
         if (m_security == Security::StartTls) {
             // Never fall back to plain text: the password would go in clear.
@@ -120,28 +123,35 @@ void Pop3Client::connectToServer()
 void Pop3Client::readCapabilities()
 {
     m_capabilities.clear();
+    m_saslMechanisms.clear();
     QByteArray status;
     if (!tryCommand("CAPA", &status))
         return; // an RFC 1939 server without CAPA: no extensions are used
     const QByteArray listing = readMultiLine(MaxListingBytes, "CAPA");
     for (const QByteArray &line : listing.split('\n')) {
-        const QByteArray name = line.trimmed().split(' ').first().toUpper();
-        if (!name.isEmpty())
-            m_capabilities << name;
+        const QByteArrayList words = line.simplified().toUpper().split(' ');
+        if (words.first().isEmpty())
+            continue;
+        m_capabilities << words.first();
+        if (words.first() == "SASL")
+            m_saslMechanisms << words.mid(1);
     }
 }
 
 void Pop3Client::login()
 {
-    // The server's own refusal ("[AUTH] Authentication failed.") does not
-    // tell the user which settings to correct.
-    QByteArray status;
-    if (!tryCommand("USER " + m_user.toUtf8(), &status) || !tryCommand("PASS " + m_password.toUtf8(), &status))
-        throw Exception(ErrorText::withCause(tr("The POP3 server %1 did not accept the user name or the password. "
-                                                "Correct ServerUser and ServerPassword in section [Pop3] of %2, "
-                                                "then check mail again.")
-                                                 .arg(m_connection.serverName(), m_connection.settingsFile()),
-                                             refusal(status)));
+    Pop3Authenticator::Offer offer;
+    offer.sasl = m_saslMechanisms;
+    offer.apopTimestamp = m_apopTimestamp;
+    offer.encrypted = m_connection.isEncrypted();
+    Pop3Authenticator::Account account;
+    account.user = m_user;
+    account.password = m_password;
+    account.accessToken = m_accessToken;
+    account.host = m_host;
+    account.port = m_port;
+    Pop3Authenticator authenticator(m_connection, account);
+    m_authMethodUsed = authenticator.signIn(m_authMethod, offer, m_allowClearText);
 }
 
 void Pop3Client::disconnectFromServer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pop3/Pop3Authenticator.h"
 #include "pop3/Pop3Connection.h"
 
 #include <QByteArray>
@@ -46,6 +47,19 @@ public:
     void setUserName(const QString &user) { m_user = user; }
     void setPassword(const QString &password) { m_password = password; }
     void setSecurity(Security security) { m_security = security; }
+    // "auto" (the default) or a method of Pop3Authenticator::methodNames();
+    // an unknown name fails at connectToServer(), naming Auth.
+    void setAuthMethod(const QString &name) { m_authMethod = name; }
+    // For xoauth2 and oauthbearer; the user is setUserName's.
+    void setAccessToken(const QString &token) { m_accessToken = token; }
+    // Whether auto may send a clear-text password (or token) over an
+    // unencrypted connection; a method named explicitly may anyway.
+    void setAllowClearText(bool allow) { m_allowClearText = allow; }
+    // The method that signed in (lower case), after connectToServer().
+    const QString &authMethodUsed() const { return m_authMethodUsed; }
+    // Whether text names a sign-in method (or auto), in any case and with
+    // spaces around: the check for the "Auth" setting.
+    static bool parseAuthMethod(const QString &text) { return Pop3Authenticator::isMethodName(text); }
     void setCaFile(const QString &caFile) { m_caFile = caFile; }
     // Seconds; 0 waits without limit.
     void setReadTimeout(int seconds) { m_connection.setReadTimeout(seconds); }
@@ -56,7 +70,8 @@ public:
     int port() const { return m_port; }
 
     // Opens the connection, reads the greeting, asks CAPA, switches to TLS
-    // when asked to, logs in with USER and PASS.
+    // when asked to, signs in with the chosen method (Pop3Authenticator).
+    // Raises Pop3AuthRefused when the server refuses the credentials.
     void connectToServer();
     bool connected() const;
     bool encrypted() const { return m_connection.isEncrypted(); }
@@ -75,6 +90,9 @@ public:
     // the same order, then read the replies instead of sending again; any
     // other command first reads and discards the replies still due.
     void sendHeaderRequests(int highest, int lowest);
+
+    // Text of a "-ERR" line for the user; the bare status when the server gave none.
+    static QString refusal(const QByteArray &status);
 
     int messageCount();             // STAT
     qint64 mailboxSize();           // LIST, the sum of the sizes; -1 when refused or unreadable
@@ -99,7 +117,6 @@ private:
     QByteArray readMultiLine(qint64 maxBytes, const QByteArray &command, qint64 reserve = 0);
     void drainPipeline();
     [[noreturn]] void fail(const QString &message);
-    static QString refusal(const QByteArray &status);
 
     QString m_host;
     int m_port = 110;
@@ -107,8 +124,15 @@ private:
     QString m_password;
     Security m_security = Security::None;
     QString m_caFile;
+    QString m_authMethod = QStringLiteral("auto");
+    QString m_accessToken;
+    bool m_allowClearText = false;
+    QString m_authMethodUsed;
     Pop3Connection m_connection;
     QByteArrayList m_capabilities;
+    // CAPA's SASL mechanisms (upper case) and the greeting's APOP timestamp.
+    QByteArrayList m_saslMechanisms;
+    QByteArray m_apopTimestamp;
     // Sent ahead, replies not read yet, in order.
     QByteArrayList m_inFlight;
 };
