@@ -91,9 +91,10 @@ void TestAccountDialog::okWritesOwnFileKeepingTheRest()
     ok(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     const QByteArray text = read("Mail.ini");
-    QCOMPARE(text, QByteArray("; my notes\r\n[POP3]\r\nservername=pop.example.cn\r\n; keep\r\nReadTimeout=20\r\n"
-                              "Unknown=x\r\nServerPort=995\r\nSecurity=ssl\r\nServerUser=joe@example.cn\r\n"
-                              "[Smtp]\r\nServerName=smtp.example\r\n"));
+    QCOMPARE(text,
+             QByteArray("; my notes\r\n[POP3]\r\nservername=pop.example.cn\r\n; keep\r\nReadTimeout=20\r\n"
+                        "Unknown=x\r\nServerPort=995\r\nSecurity=ssl\r\nAuth=auto\r\nServerUser=joe@example.cn\r\n"
+                        "[Smtp]\r\nServerName=smtp.example\r\n"));
     QVERIFY(!text.contains("s3cret-pw"));
 }
 
@@ -112,7 +113,7 @@ void TestAccountDialog::okWritesTheUsersLayerOnly()
     QCOMPARE(read("shared.ini"), shared);
     QCOMPARE(read("own.ini"),
              QByteArray("; Your own mail settings\n[Pop3]\nServerName=pop.corp.example\nServerPort=110\n"
-                        "Security=starttls\nServerUser=ann\n"));
+                        "Security=starttls\nAuth=auto\nServerUser=ann\n"));
 }
 
 void TestAccountDialog::newAccountDefaultsAndSecurityPort()
@@ -216,7 +217,7 @@ void TestAccountDialog::testConnectionSignsIn()
     field<QPushButton>(d, "testConnection")->click();
     QVERIFY(server.finish());
     QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
-    QVERIFY2(d.resultText().startsWith("Signed in to 127.0.0.1"), qPrintable(d.resultText()));
+    QCOMPARE(d.resultText(), QString("Signed in to 127.0.0.1 with USER."));
     QVERIFY(d.isVisible());
     QCOMPARE(read("Mail.ini"), before); // a test writes nothing
 }

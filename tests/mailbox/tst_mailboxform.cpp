@@ -337,11 +337,10 @@ void TestMailboxForm::loginRefused()
     const quint16 port = server.start();
     createForm(port);
     check(server);
-    const QString expected = QStringLiteral(
-                                 "The POP3 server 127.0.0.1:%1 did not accept the user name or the password "
-                                 "(sign-in method user). Correct ServerUser and ServerPassword, or the method in "
-                                 "Auth, in section [Pop3] of %2, then check mail again.\n"
-                                 "[AUTH] Authentication failed.")
+    const QString expected = QStringLiteral("The POP3 server 127.0.0.1:%1 did not accept the user name or the password "
+                                            "(sign-in method user). Correct them with \"Setup\" (or ServerUser, "
+                                            "ServerPassword and Auth in section [Pop3] of %2), then check mail again.\n"
+                                            "[AUTH] Authentication failed.")
                                  .arg(port)
                                  .arg(m_dir->filePath("Mail.ini"));
     QCOMPARE(m_errors, QStringList{expected});
@@ -362,7 +361,7 @@ void TestMailboxForm::correctionCountsAtNextCheck()
     action("CheckMail")->trigger();
     QCOMPARE(m_errors.size(), 1);
     writeSettings("[Pop3]\nServerName=127.0.0.1\nServerPort=" + QByteArray::number(port)
-                  + "\nServerUser=joe\nServerPassword=corrected\n");
+                  + "\nServerUser=joe\nServerPassword=corrected\nSecurity=none\n");
     check(server);
     QCOMPARE(m_errors.size(), 1);
     QCOMPARE(m_form->statusText(1), QString("No messages on server"));

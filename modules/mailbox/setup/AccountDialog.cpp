@@ -72,6 +72,13 @@ void AccountDialog::fill()
     const int securityIndex = m_ui->security->findData(security);
     m_ui->security->setCurrentIndex(securityIndex < 0 ? 1 : securityIndex);
     m_previousSecurity = m_ui->security->currentData().toString();
+    int methodIndex = m_ui->method->findData(s.pop3Auth);
+    if (methodIndex < 0) {
+        // Shown as written; OK refuses it until another is chosen.
+        m_ui->method->addItem(s.pop3Auth, s.pop3Auth);
+        methodIndex = m_ui->method->count() - 1;
+    }
+    m_ui->method->setCurrentIndex(methodIndex);
     m_ui->user->setText(s.pop3User);
     updateNotes();
 }
@@ -118,6 +125,11 @@ bool AccountDialog::collect(MailSettings *settings, QString *error) const
     }
     s.pop3Port = port;
     s.pop3Security = m_ui->security->currentData().toString();
+    s.pop3Auth = m_ui->method->currentData().toString();
+    if (!Pop3Client::parseAuthMethod(s.pop3Auth)) {
+        *error = tr("\"%1\" is not a sign-in method; choose one under Sign-in method.").arg(s.pop3Auth);
+        return false;
+    }
     s.pop3User = m_ui->user->text().trimmed();
     if (s.pop3User.isEmpty()) {
         *error = tr("Give the user name (User name), usually the e-mail address.");
@@ -166,6 +178,9 @@ void AccountDialog::testConnection()
     client.setUserName(s.pop3User);
     client.setPassword(m_ui->password->text().isEmpty() ? s.pop3Password : m_ui->password->text());
     client.setSecurity(security);
+    client.setAuthMethod(s.pop3Auth);
+    // The dialog writes Security out: "none" chosen here agrees to clear text.
+    client.setAllowClearText(security == Pop3Client::Security::None);
     client.setCaFile(s.pop3CaFile);
     client.setReadTimeout(s.pop3ReadTimeout > 0 ? qMin(s.pop3ReadTimeout, TestReadTimeout) : TestReadTimeout);
     client.setSettingsFile(m_ini.fileName());
@@ -175,8 +190,9 @@ void AccountDialog::testConnection()
     showResult(tr("Connecting to %1:%2...").arg(s.pop3Server).arg(s.pop3Port), true);
     try {
         client.connectToServer();
+        const QString method = client.authMethodUsed();
         client.disconnectFromServer();
-        showResult(tr("Signed in to %1.").arg(s.pop3Server), true);
+        showResult(tr("Signed in to %1 with %2.").arg(s.pop3Server, method.toUpper()), true);
     } catch (const Pop3Cancelled &) {
         showResult(tr("The test was stopped."), false);
     } catch (const std::exception &e) {
@@ -224,9 +240,8 @@ bool AccountDialog::save(QString *error)
     if (!collect(&s, error))
         return false;
     const QList<QPair<QString, QString>> values{
-        {QStringLiteral("ServerName"), s.pop3Server},
-        {QStringLiteral("ServerPort"), QString::number(s.pop3Port)},
-        {QStringLiteral("Security"), s.pop3Security},
+        {QStringLiteral("ServerName"), s.pop3Server}, {QStringLiteral("ServerPort"), QString::number(s.pop3Port)},
+        {QStringLiteral("Security"), s.pop3Security}, {QStringLiteral("Auth"), s.pop3Auth},
         {QStringLiteral("ServerUser"), s.pop3User},
     };
     try {
