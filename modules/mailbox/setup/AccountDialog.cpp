@@ -67,7 +67,7 @@ void AccountDialog::fill()
     m_ui->port->setText(QString::number(s.pop3Port));
     QString security = s.pop3Security.toLower();
     // A new account gets TLS; one already set keeps what it has in effect.
-    if (!m_ini.valueExists(QStringLiteral("Pop3"), QStringLiteral("Security")) && s.pop3Server.trimmed().isEmpty())
+    if (!s.pop3SecurityWritten && s.pop3Server.trimmed().isEmpty())
         security = s.pop3Port == 995 ? QStringLiteral("ssl") : QStringLiteral("starttls");
     const int securityIndex = m_ui->security->findData(security);
     m_ui->security->setCurrentIndex(securityIndex < 0 ? 1 : securityIndex);
