@@ -81,7 +81,10 @@ void writeMailIni(const QString &dir, const QByteArray &port, const QByteArray &
     QFile ini(dir + QStringLiteral("/Mail.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         std::exit(1);
-    ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=demo\nServerPassword=demo\n" + extra);
+    // Without TLS the exchange is plain text on purpose: say so, or the password is not sent.
+    const QByteArray security = extra.contains("Security=") ? QByteArray() : QByteArray("Security=none\n");
+    ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=demo\nServerPassword=demo\n" + security
+              + extra);
 }
 
 // The longest gap between two turns of the event loop while it runs: how

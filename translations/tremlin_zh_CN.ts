@@ -367,6 +367,17 @@
     </message>
 </context>
 <context>
+    <name>OAuthSasl</name>
+    <message>
+        <source>status %1</source>
+        <translation>状态 %1</translation>
+    </message>
+    <message>
+        <source>status %1, scope %2</source>
+        <translation>状态 %1，范围 %2</translation>
+    </message>
+</context>
+<context>
     <name>PasswordHash</name>
     <message>
         <source>The password library cannot be initialised</source>
@@ -443,6 +454,69 @@
     </message>
 </context>
 <context>
+    <name>Pop3Authenticator</name>
+    <message>
+        <source>Auth=%1 in section [Pop3] of %2 is not one of %3.</source>
+        <translation>%2 的 [Pop3] 节中的 Auth=%1 不是 %3 之一。</translation>
+    </message>
+    <message>
+        <source>ServerUser or ServerPassword in section [Pop3] of %1 contains a line break; correct it.</source>
+        <translation>%1 的 [Pop3] 节中的 ServerUser 或 ServerPassword 含有换行符，请更正。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 is reached over an unencrypted connection, and the sign-in methods it offers (%2) would send the password in clear text, so the mailbox did not sign in. Set Security=starttls, or Security=ssl with ServerPort=995, in section [Pop3] of %3. To send the password in clear text all the same, write Security=none or Auth=user there.</source>
+        <translation>与 POP3 服务器 %1 的连接未加密，而它提供的登录方式（%2）会以明文发送密码，因此邮箱没有登录。请在 %3 的 [Pop3] 节中设置 Security=starttls，或 Security=ssl 并设 ServerPort=995。如果仍要以明文发送密码，请在该节中写明 Security=none 或 Auth=user。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 offers no sign-in method that the mailbox can use with these settings (it offers: %2). Set Auth in section [Pop3] of %3 to a method it offers.</source>
+        <translation>POP3 服务器 %1 没有提供邮箱在当前设置下可用的登录方式（它提供：%2）。请将 %3 的 [Pop3] 节中的 Auth 设为它提供的一种方式。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 does not offer the sign-in method %2 that Auth names in section [Pop3] of %3; it offers: %4. Set Auth to one of these, or to auto.</source>
+        <translation>POP3 服务器 %1 不提供 %3 的 [Pop3] 节中 Auth 指定的登录方式 %2；它提供：%4。请将 Auth 设为其中之一，或设为 auto。</translation>
+    </message>
+    <message>
+        <source>The sign-in method %1 (Auth in section [Pop3] of %2) needs an OAuth access token, and none was obtained.</source>
+        <translation>登录方式 %1（%2 的 [Pop3] 节中的 Auth）需要 OAuth 访问令牌，但没有取得令牌。</translation>
+    </message>
+    <message>
+        <source>The sign-in with %1 to the POP3 server %2 failed.</source>
+        <translation>使用 %1 登录 POP3 服务器 %2 失败。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 accepted the sign-in with %2 before it was complete, so it did not prove that it knows the password; the connection was closed.</source>
+        <translation>POP3 服务器 %1 在使用 %2 的登录完成之前就接受了登录，因此没有证明它知道密码；连接已关闭。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 asked for more than %2 rounds during the sign-in with %3, so the sign-in was abandoned.</source>
+        <translation>POP3 服务器 %1 在使用 %3 登录时要求超过 %2 轮交互，因此已放弃登录。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 sent an unreadable challenge during the sign-in with %2, so the sign-in was abandoned.</source>
+        <translation>POP3 服务器 %1 在使用 %2 登录时发送了无法读取的质询，因此已放弃登录。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 sent a challenge after the sign-in with %2 was complete, so the sign-in was abandoned.</source>
+        <translation>POP3 服务器 %1 在使用 %2 的登录完成后又发送了质询，因此已放弃登录。</translation>
+    </message>
+    <message>
+        <source>Unexpected reply of the POP3 server %1 during the sign-in: %2</source>
+        <translation>POP3 服务器 %1 在登录时发出意外的回复：%2</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 did not let the mailbox sign in now (sign-in method %2); try again later.</source>
+        <translation>POP3 服务器 %1 目前不允许邮箱登录（登录方式 %2）；请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 did not accept the access token (sign-in method %2). Sign in to the mail provider again, and check ServerUser and Auth in section [Pop3] of %3.</source>
+        <translation>POP3 服务器 %1 不接受访问令牌（登录方式 %2）。请重新登录邮件服务提供商，并检查 %3 的 [Pop3] 节中的 ServerUser 和 Auth。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 did not accept the user name or the password (sign-in method %2). Correct ServerUser and ServerPassword, or the method in Auth, in section [Pop3] of %3, then check mail again.</source>
+        <translation>POP3 服务器 %1 不接受用户名或密码（登录方式 %2）。请更正 %3 的 [Pop3] 节中的 ServerUser 和 ServerPassword，或 Auth 中的登录方式，然后重新检查邮件。</translation>
+    </message>
+</context>
+<context>
     <name>Pop3Client</name>
     <message>
         <source>The POP3 server refused the command (-ERR).</source>
@@ -502,7 +576,7 @@
     </message>
     <message>
         <source>The POP3 server %1 did not accept the user name or the password. Correct ServerUser and ServerPassword in section [Pop3] of %2, then check mail again.</source>
-        <translation>POP3 服务器 %1 不接受该用户名或密码。请更正 %2 中 [Pop3] 节的 ServerUser 和 ServerPassword，然后重新收信</translation>
+        <translation type="vanished">POP3 服务器 %1 不接受该用户名或密码。请更正 %2 中 [Pop3] 节的 ServerUser 和 ServerPassword，然后重新收信</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "TDllForm1.h"
 
+#include "account/MailCredentials.h"
 #include "base/ApplyRights.h"
 #include "base/CloseDataSets.h"
 #include "settings/TextCodec.h"
@@ -375,7 +376,6 @@ void TDllForm1::ReconnectMailbox()
     POP.setHost(m_settings.pop3Server);
     POP.setPort(m_settings.pop3Port);
     POP.setUserName(m_settings.pop3User);
-    POP.setPassword(m_settings.pop3Password);
     POP.setSecurity(security);
     POP.setAuthMethod(m_settings.pop3Auth);
     // Only "Security=none" written out agrees to a clear-text password on a
@@ -385,7 +385,8 @@ void TDllForm1::ReconnectMailbox()
     POP.setCaFile(m_settings.pop3CaFile);
     POP.setReadTimeout(m_settings.pop3ReadTimeout);
     POP.setSettingsFile(m_settings.fileName);
-    POP.connectToServer();
+    // The password (file, keyring or asked) or the OAuth access token.
+    MailCredentials::connect(m_settings, &POP, this);
 }
 
 void TDllForm1::ApplyConnectedState(bool connected)

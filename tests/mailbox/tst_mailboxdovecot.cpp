@@ -32,6 +32,8 @@ private slots:
     void overTls();
     void untrustedCertificate();
     void anotherClientDeletes();
+    void signInMethods_data();
+    void signInMethods();
 
 private:
     void writeMailIni(const QByteArray &port, const QByteArray &security, const QString &caFile);
@@ -54,6 +56,10 @@ private:
     QStringList m_rights{"1=BtnNew,", "2=BtnDelete,"};
     bool m_started = false;
     bool m_tlsStarted = false;
+    // A plain-text server offering every password mechanism.
+    QString m_saslDir;
+    QByteArray m_saslPort;
+    bool m_saslStarted = false;
 };
 
 bool TestMailboxDovecot::script(const QStringList &args, QByteArray *out)
@@ -88,6 +94,11 @@ void TestMailboxDovecot::initTestCase()
     m_pop3sPort = fields[1];
     m_certificate = QString::fromLocal8Bit(fields[2]);
     QVERIFY(QFile::exists(m_certificate));
+    m_saslDir = m_dir.filePath("sasl");
+    QVERIFY(script({"start", m_saslDir, "--user", "zaskar", "--password", "pa ss", "--auth",
+                    "plain login cram-md5 scram-sha-256 apop"},
+                   &m_saslPort));
+    m_saslStarted = true;
     writeMailIni(m_port, "none", QString());
     MailSettings::setDirectory(m_dir.path());
     ErrorBox::setPresenter([this](ErrorBox::Kind, const QString &, const QString &text) { m_errors << text; });
@@ -142,6 +153,64 @@ void TestMailboxDovecot::cleanupTestCase()
         QVERIFY(script({"stop", m_tlsDir}));
     if (m_started)
         QVERIFY(script({"stop", m_serverDir}));
+    if (m_saslStarted)
+        QVERIFY(script({"stop", m_saslDir}));
+}
+
+void TestMailboxDovecot::signInMethods_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("used");
+    // The mechanism as the server's log names it; it logs USER/PASS as PLAIN.
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("user") << "user"
+                          << "user"
+                          << "PLAIN";
+    QTest::newRow("apop") << "apop"
+                          << "apop"
+                          << "APOP";
+    QTest::newRow("plain") << "plain"
+                           << "plain"
+                           << "PLAIN";
+    QTest::newRow("login") << "login"
+                           << "login"
+                           << "LOGIN";
+    QTest::newRow("cram-md5") << "cram-md5"
+                              << "cram-md5"
+                              << "CRAM-MD5";
+    QTest::newRow("scram-sha-256") << "scram-sha-256"
+                                   << "scram-sha-256"
+                                   << "SCRAM-SHA-256";
+    QTest::newRow("auto: the strongest") << "auto"
+                                         << "scram-sha-256"
+                                         << "SCRAM-SHA-256";
+}
+
+// Every method signs in to the server (over plain text: a named method is
+// used as named) and the server's log shows the mechanism it saw.
+void TestMailboxDovecot::signInMethods()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, used);
+    QFETCH(QString, logged);
+    QFile log(m_saslDir + QStringLiteral("/dovecot.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    log.seek(log.size());
+
+    Pop3Client client;
+    client.setHost(QStringLiteral("127.0.0.1"));
+    client.setPort(m_saslPort.toInt());
+    client.setUserName(QStringLiteral("zaskar"));
+    client.setPassword(QStringLiteral("pa ss"));
+    client.setAuthMethod(method);
+    client.connectToServer();
+    QCOMPARE(client.authMethodUsed(), used);
+    QCOMPARE(client.messageCount(), 4);
+    client.disconnectFromServer();
+
+    const QByteArray expected = "Login: user=<zaskar>, method=" + logged.toLatin1() + ",";
+    QByteArray written;
+    QTRY_VERIFY2((written += log.readAll()).contains(expected), written.constData());
 }
 
 QStringList TestMailboxDovecot::subjects(TDllForm1 &form) const

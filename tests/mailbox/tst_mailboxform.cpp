@@ -87,6 +87,8 @@ private slots:
     void headersFit();
     void checkThreeMessages();
     void emptyMailbox();
+    void clearTextPassword_data();
+    void clearTextPassword();
     void listBoundedToTheNewest();
     void loginRefused();
     void correctionCountsAtNextCheck();
@@ -328,6 +330,42 @@ void TestMailboxForm::emptyMailbox()
     QCOMPARE(m_form->statusText(1), QStringLiteral("No messages on server"));
     QCOMPARE(list()->topLevelItemCount(), 0);
     QVERIFY(m_errors.isEmpty());
+}
+
+void TestMailboxForm::clearTextPassword_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("no Security, no Auth") << QByteArray() << false;
+    QTest::newRow("Security left empty") << QByteArray("Security=\n") << false;
+    QTest::newRow("Security=none") << QByteArray("Security=None\n") << true;
+    QTest::newRow("Auth=user") << QByteArray("Auth=user\n") << true;
+}
+
+// A Mail.ini of old (no Security) still connects in plain text, but the
+// password crosses it only when the file says so.
+void TestMailboxForm::clearTextPassword()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, sent);
+    FakePop3Server server(sent ? Login + "C: STAT\nS: +OK 0 0\nC: LIST\nS: +OK\nS: .\nC: QUIT\nS: +OK\n"
+                               : QByteArray("S: +OK ready\nC: CAPA\nS: -ERR\n"));
+    writeSettings("[Pop3]\nServerName=127.0.0.1\nServerPort=" + QByteArray::number(server.start())
+                  + "\nServerUser=joe\nServerPassword=secret\n" + ini);
+    m_form = std::make_unique<TDllForm1>();
+    m_form->show();
+    check(server);
+    if (sent) {
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+        QCOMPARE(m_form->statusText(1), QStringLiteral("No messages on server"));
+    } else {
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(QStringLiteral("Set Security=starttls, or Security=ssl with ServerPort=995, "
+                                                     "in section [Pop3] of %1. To send the password in clear text "
+                                                     "all the same, write Security=none or Auth=user there.")
+                                          .arg(m_dir->filePath("Mail.ini"))),
+                 qPrintable(m_errors[0]));
+    }
 }
 
 void TestMailboxForm::loginRefused()

@@ -218,6 +218,10 @@ void TestPop3Auth::exchange_data()
                                            + "C: USER joe\nS: +OK\nC: PASS secret\nS: -ERR [IN-USE] locked\n"
                                     << ""
                                     << "try again later.\n[IN-USE] locked" << false;
+    QTest::newRow("+OK before the mechanism ends")
+        << joe << secret << none << "login" << false << Greeting + capa("LOGIN") + "C: AUTH LOGIN\nS: +OK\n"
+        << ""
+        << "accepted the sign-in with login before it was complete" << false;
     QTest::newRow("malformed challenge") << joe << secret << none << "login" << false
                                          << Greeting + capa("LOGIN") + "C: AUTH LOGIN\nS: + V*X\nC: *\nS: -ERR\n"
                                          << ""

@@ -58,6 +58,13 @@ MailSettings MailSettings::load(const TIniFile &ini)
     s.pop3MaxListed = ini.readInteger("Pop3", "MaxListed", DefaultMaxListed);
     if (s.pop3MaxListed < 1)
         s.pop3MaxListed = DefaultMaxListed;
+    s.oauthProvider = ini.readString("Pop3", "OAuthProvider", QString()).trimmed().toLower();
+    s.oauthClientId = ini.readString("Pop3", "OAuthClientId", QString()).trimmed();
+    s.oauthClientSecret = ini.readString("Pop3", "OAuthClientSecret", QString()).trimmed();
+    s.oauthTenant = ini.readString("Pop3", "OAuthTenant", QString()).trimmed();
+    s.oauthAuthorizeUrl = ini.readString("Pop3", "OAuthAuthorizeUrl", QString()).trimmed();
+    s.oauthTokenUrl = ini.readString("Pop3", "OAuthTokenUrl", QString()).trimmed();
+    s.oauthScope = ini.readString("Pop3", "OAuthScope", QString()).trimmed();
     s.smtpServer = ini.readString("Smtp", "ServerName", QString());
     s.smtpPort = portOf(ini.readString("Smtp", "ServerPort", "25"), 25);
     s.smtpUser = ini.readString("Smtp", "ServerUser", QString());

@@ -34,6 +34,15 @@ public:
     // less than 1 or unreadable: the default).
     static constexpr int DefaultMaxListed = 100000;
     int pop3MaxListed = DefaultMaxListed;
+    // OAuth 2.0 sign-in ("OAuthProvider": microsoft, google or custom; the
+    // rest as written, trimmed). See oauth/OAuthProvider.
+    QString oauthProvider;
+    QString oauthClientId;
+    QString oauthClientSecret;
+    QString oauthTenant;
+    QString oauthAuthorizeUrl;
+    QString oauthTokenUrl;
+    QString oauthScope;
     // Read and kept, used by nothing.
     QString smtpServer;
     int smtpPort = 25;

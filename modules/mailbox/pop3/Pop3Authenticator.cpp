@@ -91,7 +91,7 @@ QByteArray Pop3Authenticator::apopTimestamp(const QByteArray &greeting)
     const int close = open < 0 ? -1 : greeting.indexOf('>', open);
     if (close < 0 || close - open + 1 > 256)
         return QByteArray();
-    const QByteArray stamp = greeting.mid(open, close - open + 1);
+    QByteArray stamp = greeting.mid(open, close - open + 1);
     const QByteArray inner = stamp.mid(1, stamp.size() - 2);
     if (!inner.contains('@'))
         return QByteArray();
@@ -194,19 +194,19 @@ void Pop3Authenticator::send(const QByteArray &line, const QByteArray &verb)
     m_connection.send(line + "\r\n", verb);
 }
 
-QByteArray Pop3Authenticator::readReply()
+QByteArray Pop3Authenticator::readReply(const QByteArray &verb)
 {
     m_connection.startReply();
-    return m_connection.readLine(MaxChallengeLength, "AUTH");
+    return m_connection.readLine(MaxChallengeLength, verb);
 }
 
 void Pop3Authenticator::signInUser()
 {
     send("USER " + m_account.user.toUtf8(), "USER");
-    QByteArray status = readReply();
+    QByteArray status = readReply("USER");
     if (status.startsWith("+OK")) {
         send("PASS " + m_account.password.toUtf8(), "PASS");
-        status = readReply();
+        status = readReply("PASS");
         if (status.startsWith("+OK"))
             return;
     }
@@ -220,7 +220,7 @@ void Pop3Authenticator::signInApop(const QByteArray &timestamp)
     const QByteArray digest =
         QCryptographicHash::hash(timestamp + m_account.password.toUtf8(), QCryptographicHash::Md5).toHex();
     send("APOP " + m_account.user.toUtf8() + ' ' + digest, "APOP");
-    const QByteArray status = readReply();
+    const QByteArray status = readReply("APOP");
     if (status.startsWith("+OK"))
         return;
     if (!status.startsWith("-ERR"))
@@ -266,7 +266,7 @@ void Pop3Authenticator::signInSasl(const QString &method)
 
     QString oauthError;
     for (int round = 0;; ++round) {
-        const QByteArray reply = readReply();
+        const QByteArray reply = readReply("AUTH");
         if (reply.startsWith("+OK")) {
             if (!done)
                 throw Exception(tr("The POP3 server %1 accepted the sign-in with %2 before it was complete, so it "
@@ -322,7 +322,7 @@ void Pop3Authenticator::abandon(const QString &message)
 {
     try {
         send("*", "AUTH");
-        readReply();
+        readReply("AUTH");
     } catch (const Pop3Cancelled &) {
         throw;
     } catch (const Exception &) {

@@ -73,7 +73,8 @@ private:
     void signInUser();
     void signInApop(const QByteArray &timestamp);
     void signInSasl(const QString &method);
-    QByteArray readReply();
+    // One reply line; verb names the command in time-out messages.
+    QByteArray readReply(const QByteArray &verb);
     void send(const QByteArray &line, const QByteArray &verb);
     // Sends "*", reads the server's answer and raises message.
     [[noreturn]] void abandon(const QString &message);

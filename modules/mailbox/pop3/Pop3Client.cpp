@@ -1,6 +1,7 @@
 #include "pop3/Pop3Client.h"
 
 #include "app/Exception.h"
+#include "soap/TlsTrust.h"
 
 namespace {
 
@@ -70,13 +71,8 @@ void Pop3Client::fail(const QString &message)
     throw Exception(message);
 }
 
-void Pop3Client::connectToServer()
+void Pop3Client::checkSettings() const
 {
-    m_connection.close();
-    m_capabilities.clear();
-    m_inFlight.clear();
-    m_authMethodUsed.clear();
-    m_apopTimestamp.clear();
     if (m_host.trimmed().isEmpty())
         throw Exception(tr("No POP3 server is set. Give its address as ServerName, and ServerPort, ServerUser and "
                            "ServerPassword, in section [Pop3] of %1.")
@@ -87,7 +83,18 @@ void Pop3Client::connectToServer()
                             .arg(m_connection.settingsFile()));
 
     Pop3Authenticator::checkMethodName(m_authMethod, m_connection.settingsFile());
+    if (m_security != Security::None && !m_caFile.isEmpty())
+        TlsTrust::readCertificates(m_caFile);
+}
 
+void Pop3Client::connectToServer()
+{
+    m_connection.close();
+    m_capabilities.clear();
+    m_inFlight.clear();
+    m_authMethodUsed.clear();
+    m_apopTimestamp.clear();
+    checkSettings();
     m_connection.open(m_host, m_port, m_security, m_caFile);
     try {
         bool ok = false;

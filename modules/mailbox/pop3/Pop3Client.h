@@ -69,6 +69,10 @@ public:
     const QString &host() const { return m_host; }
     int port() const { return m_port; }
 
+    // The checks connectToServer() makes before it connects (server, port,
+    // method name, CA file), raising the same errors: for callers that ask
+    // the user for credentials only when the settings can work.
+    void checkSettings() const;
     // Opens the connection, reads the greeting, asks CAPA, switches to TLS
     // when asked to, signs in with the chosen method (Pop3Authenticator).
     // Raises Pop3AuthRefused when the server refuses the credentials.
