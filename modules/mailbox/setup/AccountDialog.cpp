@@ -1,11 +1,17 @@
 #include "setup/AccountDialog.h"
 
+#include "account/MailCredentials.h"
+#include "account/SecretStore.h"
 #include "app/Exception.h"
+#include "oauth/OAuthProvider.h"
+#include "oauth/OAuthSignIn.h"
 #include "pop3/Pop3Cancelled.h"
 #include "pop3/Pop3Client.h"
 #include "pop3/Pop3Connection.h"
 #include "ui_AccountDialog.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace zaskar {
@@ -15,6 +21,17 @@ namespace {
 // Seconds a test may wait for each reply: a test is there to answer soon,
 // whatever ReadTimeout the mailbox waits with.
 constexpr int TestReadTimeout = 30;
+
+bool isOAuthMethod(const QString &method)
+{
+    return method == QLatin1String("xoauth2") || method == QLatin1String("oauthbearer");
+}
+
+// The methods that sign in with a password, not a token.
+bool isPasswordMethod(const QString &method)
+{
+    return method != QLatin1String("auto") && !isOAuthMethod(method);
+}
 
 } // namespace
 
@@ -50,6 +67,9 @@ AccountDialog::AccountDialog(const TIniFile &ini, QWidget *parent)
         else
             testConnection();
     });
+    connect(m_ui->movePassword, &QPushButton::clicked, this, &AccountDialog::movePassword);
+    connect(m_ui->signInMicrosoft, &QPushButton::clicked, this, [this] { signIn(QStringLiteral("microsoft")); });
+    connect(m_ui->signInGoogle, &QPushButton::clicked, this, [this] { signIn(QStringLiteral("google")); });
     connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
     connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
     fill();
@@ -80,7 +100,35 @@ void AccountDialog::fill()
     }
     m_ui->method->setCurrentIndex(methodIndex);
     m_ui->user->setText(s.pop3User);
+    m_oauthProvider = s.oauthProvider;
+    m_oauthClientId = s.oauthClientId;
+    probeKeyring();
     updateNotes();
+}
+
+// Says before OK where a typed password will go.
+void AccountDialog::probeKeyring()
+{
+    QString value;
+    QString error;
+    switch (SecretStore::read(SecretStore::passwordKey(m_loaded), &value, &error)) {
+    case SecretStore::Status::Ok:
+        m_ui->password->setPlaceholderText(tr("(in the keyring; type to replace it)"));
+        m_ui->passwordNote->setText(tr("A new password goes to the desktop's keyring, never to Mail.ini."));
+        break;
+    case SecretStore::Status::NotFound:
+        m_ui->passwordNote->setText(tr("The password goes to the desktop's keyring, never to Mail.ini."));
+        break;
+    case SecretStore::Status::Unavailable:
+        m_keyringAvailable = false;
+        m_ui->passwordNote->setText(tr("No keyring is available (%1). A password typed here is kept until the "
+                                       "program ends, never written to a file.")
+                                        .arg(error));
+        break;
+    case SecretStore::Status::Failed:
+        m_ui->passwordNote->setText(tr("The keyring could not be read: %1").arg(error));
+        break;
+    }
 }
 
 void AccountDialog::securityChanged()
@@ -135,6 +183,17 @@ bool AccountDialog::collect(MailSettings *settings, QString *error) const
         *error = tr("Give the user name (User name), usually the e-mail address.");
         return false;
     }
+    s.oauthProvider = m_oauthProvider;
+    s.oauthClientId = m_oauthClientId;
+    if (isOAuthMethod(s.pop3Auth) && (s.oauthProvider.isEmpty() || s.oauthClientId.isEmpty())) {
+        *error = tr("%1 signs in with a token of the mail provider: use \"Sign in with Microsoft\" or \"Sign in "
+                    "with Google\", or set OAuthProvider and OAuthClientId in section [Pop3] of %2.")
+                     .arg(s.pop3Auth.toUpper(), m_ini.fileName());
+        return false;
+    }
+    // A password method chosen here replaces the provider's sign-in.
+    if (isPasswordMethod(s.pop3Auth))
+        s.oauthProvider.clear();
     *settings = s;
     return true;
 }
@@ -175,8 +234,6 @@ void AccountDialog::testConnection()
     Pop3Client client;
     client.setHost(s.pop3Server);
     client.setPort(s.pop3Port);
-    client.setUserName(s.pop3User);
-    client.setPassword(m_ui->password->text().isEmpty() ? s.pop3Password : m_ui->password->text());
     client.setSecurity(security);
     client.setAuthMethod(s.pop3Auth);
     // The dialog writes Security out: "none" chosen here agrees to clear text.
@@ -185,16 +242,22 @@ void AccountDialog::testConnection()
     client.setReadTimeout(s.pop3ReadTimeout > 0 ? qMin(s.pop3ReadTimeout, TestReadTimeout) : TestReadTimeout);
     client.setSettingsFile(m_ini.fileName());
 
+    // A typed password is the one to test; else the file's, the keyring's,
+    // or a token as the mailbox would get them.
+    if (!m_ui->password->text().isEmpty())
+        s.pop3Password = m_ui->password->text();
+
     m_client = &client;
+    m_stopRequested = false;
     setTesting(true);
     showResult(tr("Connecting to %1:%2...").arg(s.pop3Server).arg(s.pop3Port), true);
     try {
-        client.connectToServer();
+        MailCredentials::connect(s, &client, this);
         const QString method = client.authMethodUsed();
         client.disconnectFromServer();
         showResult(tr("Signed in to %1 with %2.").arg(s.pop3Server, method.toUpper()), true);
-    } catch (const Pop3Cancelled &) {
-        showResult(tr("The test was stopped."), false);
+    } catch (const Pop3Cancelled &e) {
+        showResult(m_stopRequested ? tr("The test was stopped.") : e.message(), false);
     } catch (const std::exception &e) {
         showResult(Exception::messageOf(e), false);
     }
@@ -206,6 +269,7 @@ void AccountDialog::testConnection()
 
 void AccountDialog::cancelTest()
 {
+    m_stopRequested = true;
     if (m_client)
         m_client->cancel();
 }
@@ -239,11 +303,23 @@ bool AccountDialog::save(QString *error)
     MailSettings s;
     if (!collect(&s, error))
         return false;
-    const QList<QPair<QString, QString>> values{
+    QList<QPair<QString, QString>> values{
         {QStringLiteral("ServerName"), s.pop3Server}, {QStringLiteral("ServerPort"), QString::number(s.pop3Port)},
         {QStringLiteral("Security"), s.pop3Security}, {QStringLiteral("Auth"), s.pop3Auth},
         {QStringLiteral("ServerUser"), s.pop3User},
     };
+    if (s.oauthProvider != m_loaded.oauthProvider)
+        values.append({QStringLiteral("OAuthProvider"), s.oauthProvider});
+    if (s.oauthClientId != m_loaded.oauthClientId)
+        values.append({QStringLiteral("OAuthClientId"), s.oauthClientId});
+    if (!m_ui->password->text().isEmpty()) {
+        if (!storePassword(s, error))
+            return false;
+        // The file's clear-text password would win over the new one.
+        if (!m_loaded.pop3Password.isEmpty())
+            values.append({QStringLiteral("ServerPassword"), QString()});
+        s.pop3Password.clear();
+    }
     try {
         m_ini.writeStrings(QStringLiteral("Pop3"), values);
     } catch (const std::exception &e) {
@@ -252,6 +328,124 @@ bool AccountDialog::save(QString *error)
     }
     m_loaded = s;
     return true;
+}
+
+bool AccountDialog::storePassword(const MailSettings &s, QString *error)
+{
+    const QString password = m_ui->password->text();
+    QString cause;
+    switch (SecretStore::write(SecretStore::passwordKey(s), password, &cause)) {
+    case SecretStore::Status::Ok:
+    case SecretStore::Status::NotFound:
+        return true;
+    case SecretStore::Status::Unavailable:
+        // Said in the note under the password since the dialog opened.
+        MailCredentials::rememberForSession(s, password);
+        return true;
+    case SecretStore::Status::Failed:
+        break;
+    }
+    *error = tr("The keyring did not store the password, so nothing was saved: %1").arg(cause);
+    return false;
+}
+
+void AccountDialog::movePassword()
+{
+    if (m_testing)
+        return;
+    QString cause;
+    switch (SecretStore::write(SecretStore::passwordKey(m_loaded), m_loaded.pop3Password, &cause)) {
+    case SecretStore::Status::Ok:
+    case SecretStore::Status::NotFound:
+        break;
+    case SecretStore::Status::Unavailable:
+        showResult(tr("No keyring is available (%1); the password stays in %2.").arg(cause, m_ini.fileName()), false);
+        return;
+    case SecretStore::Status::Failed:
+        showResult(tr("The keyring did not store the password (%1); ServerPassword in %2 was left as it is.")
+                       .arg(cause, m_ini.fileName()),
+                   false);
+        return;
+    }
+    try {
+        m_ini.writeStrings(QStringLiteral("Pop3"), {{QStringLiteral("ServerPassword"), QString()}});
+    } catch (const std::exception &e) {
+        showResult(Exception::messageOf(e), false);
+        return;
+    }
+    m_loaded.pop3Password.clear();
+    updateNotes();
+    probeKeyring();
+    showResult(tr("The password is in the keyring now; ServerPassword in %1 is empty.").arg(m_ini.fileName()), true);
+}
+
+void AccountDialog::signIn(const QString &providerName)
+{
+    if (m_testing)
+        return;
+    OAuthProvider provider;
+    if (!OAuthProvider::preset(providerName, m_loaded.oauthTenant, &provider)) {
+        showResult(tr("OAuthTenant=%1 in section [Pop3] of %2 is not a tenant: give the directory (tenant) id, the "
+                      "organisation's domain, or leave it empty.")
+                       .arg(m_loaded.oauthTenant, m_ini.fileName()),
+                   false);
+        return;
+    }
+    m_ui->server->setText(provider.pop3Host);
+    m_ui->security->setCurrentIndex(m_ui->security->findData(provider.security));
+    m_ui->port->setText(QString::number(provider.pop3Port));
+    m_ui->method->setCurrentIndex(m_ui->method->findData(provider.authMethod));
+    const QString user = m_ui->user->text().trimmed();
+    if (user.isEmpty()) {
+        showResult(tr("Give your e-mail address as the user name first: the provider's page asks for that "
+                      "account, and the mailbox signs in as it."),
+                   false);
+        m_ui->user->setFocus();
+        return;
+    }
+    // The organisation registers its own application with each provider;
+    // another provider's id is of no use.
+    QString clientId = m_oauthProvider == providerName || m_oauthProvider.isEmpty() ? m_oauthClientId : QString();
+    if (clientId.isEmpty()) {
+        const QString company = providerName == QLatin1String("google") ? QStringLiteral("Google")
+                                                                        : QStringLiteral("Microsoft");
+        bool ok = false;
+        clientId = QInputDialog::getText(this, tr("Application (client) id"),
+                                         tr("The application (client) id your organisation registered with %1 "
+                                            "(OAuthClientId; docs/mailbox.md says how to register one):")
+                                             .arg(company),
+                                         QLineEdit::Normal, QString(), &ok)
+                       .trimmed();
+        if (!ok || clientId.isEmpty()) {
+            showResult(tr("Not signed in: no application (client) id was given."), false);
+            return;
+        }
+    }
+    // Kept only when the sign-in succeeds.
+    const QString previousProvider = m_oauthProvider;
+    const QString previousClientId = m_oauthClientId;
+    m_oauthProvider = providerName;
+    m_oauthClientId = clientId;
+    MailSettings s;
+    QString error;
+    OAuthTokens tokens;
+    bool cancelled = false;
+    // OAuthSignIn's window is modal over this one until it ends.
+    if (!collect(&s, &error)
+        || !OAuthSignIn::run(provider, clientId, s.oauthClientSecret, user, this, &tokens, &error, &cancelled)) {
+        m_oauthProvider = previousProvider;
+        m_oauthClientId = previousClientId;
+        showResult(cancelled ? tr("The sign-in was cancelled.") : error, false);
+        return;
+    }
+    if (!MailCredentials::keepTokens(s, tokens, &error)) {
+        showResult(tr("Signed in as %1. The keyring did not take the sign-in (%2): it is kept until the program "
+                      "ends, never in a file. Click OK to keep the settings.")
+                       .arg(user, error),
+                   true);
+        return;
+    }
+    showResult(tr("Signed in as %1; the sign-in is in the keyring. Click OK to keep the settings.").arg(user), true);
 }
 
 } // namespace zaskar

@@ -46,18 +46,31 @@ public slots:
     void reject() override;
     void testConnection();
     void cancelTest();
+    // Stores the file's ServerPassword in the keyring, then empties it in the
+    // user's Mail.ini (only after the keyring took it).
+    void movePassword();
+    // "microsoft" or "google": the preset's server, then the browser.
+    void signIn(const QString &provider);
 
 private:
     void fill();
     void securityChanged();
     void updateNotes();
     void showResult(const QString &text, bool ok);
+    void probeKeyring();
+    bool storePassword(const MailSettings &s, QString *error);
     void setTesting(bool on);
     bool save(QString *error);
 
     Ui::AccountDialog *m_ui;
     TIniFile m_ini;
     MailSettings m_loaded;
+    // The provider and application id of a sign-in in this dialog (or the
+    // file's), written on OK.
+    QString m_oauthProvider;
+    QString m_oauthClientId;
+    bool m_keyringAvailable = true;
+    bool m_stopRequested = false;
     QString m_previousSecurity;
     Pop3Client *m_client = nullptr;
     bool m_testing = false;
