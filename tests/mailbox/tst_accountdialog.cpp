@@ -1,4 +1,8 @@
+#include "DialogAnswerer.h"
 #include "FakePop3Server.h"
+#include "account/MailCredentials.h"
+#include "account/SecretStore.h"
+#include "pop3/MailSettings.h"
 #include "settings/IniFile.h"
 #include "setup/AccountDialog.h"
 
@@ -18,6 +22,8 @@ class TestAccountDialog : public QObject
 private slots:
     void init();
     void okWritesOwnFileKeepingTheRest();
+    void movePasswordToKeyring();
+    void signInAsksForTheApplication();
     void okWritesTheUsersLayerOnly();
     void newAccountDefaultsAndSecurityPort();
     void validation_data();
@@ -29,6 +35,7 @@ private slots:
     void closeDuringTest();
 
 private:
+    static bool keyring();
     QString write(const QString &name, const QByteArray &content);
     QByteArray read(const QString &name);
     void fill(AccountDialog &d, const QString &server, const QString &port, const QString &security,
@@ -49,6 +56,16 @@ private:
 void TestAccountDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+    MailCredentials::forgetSession();
+}
+
+// CTest runs this suite twice: with no session bus, and under
+// with-private-keyring.sh with gnome-keyring's Secret Service.
+bool TestAccountDialog::keyring()
+{
+    QString value;
+    QString error;
+    return SecretStore::read(QStringLiteral("probe"), &value, &error) != SecretStore::Status::Unavailable;
 }
 
 QString TestAccountDialog::write(const QString &name, const QByteArray &content)
@@ -83,7 +100,7 @@ void TestAccountDialog::okWritesOwnFileKeepingTheRest()
 {
     const QString path = write("Mail.ini",
                                "; my notes\r\n[POP3]\r\nservername=old.example\r\n; keep\r\nReadTimeout=20\r\n"
-                               "Unknown=x\r\n[Smtp]\r\nServerName=smtp.example\r\n");
+                               "Unknown=x\r\nServerPassword=old-clear\r\n[Smtp]\r\nServerName=smtp.example\r\n");
     AccountDialog d{TIniFile(path)};
     QCOMPARE(field<QLineEdit>(d, "server")->text(), QString("old.example"));
     QCOMPARE(field<QLineEdit>(d, "password")->echoMode(), QLineEdit::Password);
@@ -91,11 +108,75 @@ void TestAccountDialog::okWritesOwnFileKeepingTheRest()
     ok(d);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     const QByteArray text = read("Mail.ini");
-    QCOMPARE(text,
-             QByteArray("; my notes\r\n[POP3]\r\nservername=pop.example.cn\r\n; keep\r\nReadTimeout=20\r\n"
-                        "Unknown=x\r\nServerPort=995\r\nSecurity=ssl\r\nAuth=auto\r\nServerUser=joe@example.cn\r\n"
-                        "[Smtp]\r\nServerName=smtp.example\r\n"));
+    QCOMPARE(text, QByteArray("; my notes\r\n[POP3]\r\nservername=pop.example.cn\r\n; keep\r\nReadTimeout=20\r\n"
+                              "Unknown=x\r\nServerPassword=\r\nServerPort=995\r\nSecurity=ssl\r\nAuth=auto\r\n"
+                              "ServerUser=joe@example.cn\r\n[Smtp]\r\nServerName=smtp.example\r\n"));
     QVERIFY(!text.contains("s3cret-pw"));
+    // The mailbox finds the new password where the dialog put it.
+    const MailSettings saved = MailSettings::load(path);
+    QString value;
+    QString error;
+    if (keyring()) {
+        QCOMPARE(SecretStore::read(SecretStore::passwordKey(saved), &value, &error), SecretStore::Status::Ok);
+        QCOMPARE(value, QString("s3cret-pw"));
+        QVERIFY(!field<QLabel>(d, "passwordNote")->text().contains("No keyring"));
+    } else {
+        QVERIFY2(field<QLabel>(d, "passwordNote")->text().startsWith("No keyring is available"),
+                 qPrintable(field<QLabel>(d, "passwordNote")->text()));
+        QCOMPARE(MailCredentials::password(saved, nullptr), QString("s3cret-pw"));
+    }
+}
+
+void TestAccountDialog::movePasswordToKeyring()
+{
+    const QByteArray before = "; mine\n[Pop3]\nServerName=pop.example\nServerUser=joe\nServerPassword=clear-pw\n";
+    const QString path = write("Mail.ini", before);
+    AccountDialog d{TIniFile(path)};
+    d.show();
+    auto *move = field<QPushButton>(d, "movePassword");
+    QVERIFY(move->isVisible());
+    move->click();
+    if (!keyring()) {
+        QVERIFY2(d.resultText().startsWith("No keyring is available"), qPrintable(d.resultText()));
+        QCOMPARE(read("Mail.ini"), before);
+        QVERIFY(move->isVisible());
+        return;
+    }
+    QCOMPARE(read("Mail.ini"), QByteArray("; mine\n[Pop3]\nServerName=pop.example\nServerUser=joe\nServerPassword=\n"));
+    QVERIFY(!move->isVisible());
+    QString value;
+    QString error;
+    QCOMPARE(SecretStore::read(SecretStore::passwordKey(MailSettings::load(path)), &value, &error),
+             SecretStore::Status::Ok);
+    QCOMPARE(value, QString("clear-pw"));
+}
+
+void TestAccountDialog::signInAsksForTheApplication()
+{
+    const QByteArray before = "[Pop3]\nServerName=old.example\n";
+    AccountDialog d{TIniFile(write("Mail.ini", before))};
+    d.show();
+    auto *google = field<QPushButton>(d, "signInGoogle");
+    // Without a user name there is no account to sign in.
+    google->click();
+    QVERIFY2(d.resultText().startsWith("Give your e-mail address as the user name first"), qPrintable(d.resultText()));
+    // No application id in the file: asked for; cancelled, nothing is signed in.
+    field<QLineEdit>(d, "user")->setText("ann@gmail.example");
+    DialogAnswerer answerer([](QWidget *w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); });
+    google->click();
+    QCOMPARE(answerer.seen, QStringList{"Application (client) id"});
+    QCOMPARE(d.resultText(), QString("Not signed in: no application (client) id was given."));
+    // The provider's server is filled in all the same.
+    QCOMPARE(field<QLineEdit>(d, "server")->text(), QString("pop.gmail.com"));
+    QCOMPARE(field<QLineEdit>(d, "port")->text(), QString("995"));
+    QCOMPARE(field<QComboBox>(d, "security")->currentData().toString(), QString("ssl"));
+    QCOMPARE(field<QComboBox>(d, "method")->currentData().toString(), QString("xoauth2"));
+    // XOAUTH2 without a provider and an application id is refused by OK.
+    ok(d);
+    QVERIFY(d.isVisible());
+    QVERIFY2(d.resultText().startsWith("XOAUTH2 signs in with a token of the mail provider"),
+             qPrintable(d.resultText()));
+    QCOMPARE(read("Mail.ini"), before);
 }
 
 void TestAccountDialog::okWritesTheUsersLayerOnly()
