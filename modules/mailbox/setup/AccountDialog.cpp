@@ -411,8 +411,8 @@ void AccountDialog::signIn(const QString &providerName)
                                                                         : QStringLiteral("Microsoft");
         bool ok = false;
         clientId = QInputDialog::getText(this, tr("Application (client) id"),
-                                         tr("The application (client) id your organisation registered with %1 "
-                                            "(OAuthClientId; docs/mailbox.md says how to register one):")
+                                         tr("The application (client) id that your organisation registered "
+                                            "with %1 (OAuthClientId; your administrator has it):")
                                              .arg(company),
                                          QLineEdit::Normal, QString(), &ok)
                        .trimmed();
