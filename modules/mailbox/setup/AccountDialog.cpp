@@ -11,6 +11,7 @@
 #include "ui_AccountDialog.h"
 
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -208,6 +209,11 @@ void AccountDialog::showResult(const QString &text, bool ok)
     m_ui->result->setText(text);
     m_ui->result->setStyleSheet(ok ? QStringLiteral("color: #1b6e20;") : QStringLiteral("color: #b00020;"));
     m_ui->result->show();
+    // A long message grows the window instead of squeezing the notes.
+    layout()->activate();
+    const int wanted = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+    if (height() < wanted)
+        resize(width(), wanted);
 }
 
 void AccountDialog::setTesting(bool on)
@@ -337,9 +343,10 @@ bool AccountDialog::storePassword(const MailSettings &s, QString *error)
     switch (SecretStore::write(SecretStore::passwordKey(s), password, &cause)) {
     case SecretStore::Status::Ok:
     case SecretStore::Status::NotFound:
-        return true;
     case SecretStore::Status::Unavailable:
-        // Said in the note under the password since the dialog opened.
+        // Also over a password this session typed before (which would win
+        // over the keyring's); without a keyring the only copy, as the note
+        // under the password has said since the dialog opened.
         MailCredentials::rememberForSession(s, password);
         return true;
     case SecretStore::Status::Failed:
