@@ -5,8 +5,9 @@
 class TIniFile;
 
 // The mail settings of the module, read from Mail.ini in the host program's
-// directory (never written); in an installation the user's own Mail.ini over
-// it (ConfigLocations). A missing or unreadable file gives the defaults.
+// directory (written only by the account dialog, setup/AccountDialog); in an
+// installation the user's own Mail.ini over it (ConfigLocations). A missing
+// or unreadable file gives the defaults.
 class MailSettings
 {
 public:
