@@ -185,6 +185,10 @@ set(CPACK_COMPONENT_OVIDO_DESCRIPTION "Tremlin desktop: Ovido, the appearance ed
 set(CPACK_DEBIAN_ZASKAR_PACKAGE_NAME tremlin-zaskar)
 # The charset guess of the reader; the sign-in methods (GNU SASL).
 set(CPACK_DEBIAN_ZASKAR_PACKAGE_DEPENDS "tremlin-brastel ${tremlin_same_version}, libuchardet0, libgsasl18")
+# QtKeychain loads libsecret at run time (the Secret Service); the browser
+# for an OAuth sign-in opens through xdg-open.
+string(APPEND CPACK_DEBIAN_ZASKAR_PACKAGE_DEPENDS ", libqt5keychain1, libsecret-1-0, xdg-utils")
+set(CPACK_DEBIAN_ZASKAR_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_ZASKAR_PACKAGE_CONTROL_EXTRA ${TREMLIN_PACKAGING_SOURCE}/debian/zaskar/conffiles)
 set(CPACK_COMPONENT_ZASKAR_DESCRIPTION "Tremlin desktop: Zaskar, the mailbox module\nA POP3 mailbox inside Brastel: lists the messages on the server, shows a\nmessage with its attachments, saves attachments and deletes messages.")
 

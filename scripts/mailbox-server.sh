@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A throw-away POP3 server on 127.0.0.1 for the mailbox's tests, benchmark and demo.
 #
-#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N] [--tls] [--auth MECHS]
+#   mailbox-server.sh start DIR [PORT] [--user NAME] [--password WORD] [--mail EMLDIR] [--generate N] [--tls] [--auth MECHS] [--oauth2 URL]
 #   mailbox-server.sh stop DIR
 #
 # start writes the configuration, the password file and a maildir into DIR,
@@ -15,6 +15,9 @@
 # "plain login cram-md5 scram-sha-256 apop"; the password is stored in plain,
 # so every one of them can check it. The log (DIR/dovecot.log) names the
 # mechanism of each login ("method=").
+# --oauth2 URL adds XOAUTH2 and OAUTHBEARER, checked by an oauth2 passdb that
+# asks the token introspection endpoint URL (RFC 7662, POST token=...) and
+# takes the "username" of an "active" token.
 set -euo pipefail
 
 usage() {
@@ -143,7 +146,7 @@ cmd_start() {
   [ $# -ge 1 ] || usage
   local dir=$1
   shift
-  local port="" user=demo password=demo maildrop="" generate="" tls="" mechanisms="plain login"
+  local port="" user=demo password=demo maildrop="" generate="" tls="" mechanisms="plain login" introspection=""
   if [ $# -gt 0 ] && [[ $1 != --* ]]; then
     port=$1
     shift
@@ -156,6 +159,7 @@ cmd_start() {
       --generate) generate=${2:?}; shift 2 ;;
       --tls) tls=1; shift ;;
       --auth) mechanisms=${2:?}; shift 2 ;;
+      --oauth2) introspection=${2:?}; shift 2 ;;
       *) usage ;;
     esac
   done
@@ -201,6 +205,24 @@ ssl_key = <$dir/tls/key.pem"
   }"
   fi
 
+  local oauth2_passdb=""
+  if [ -n "$introspection" ]; then
+    mechanisms="$mechanisms xoauth2 oauthbearer"
+    cat >"$dir/oauth2.conf" <<CONF
+introspection_mode = post
+introspection_url = $introspection
+username_attribute = username
+active_attribute = active
+active_value = true
+CONF
+    chmod 644 "$dir/oauth2.conf"
+    oauth2_passdb="passdb {
+  driver = oauth2
+  mechanisms = xoauth2 oauthbearer
+  args = $dir/oauth2.conf
+}"
+  fi
+
   cat >"$dir/dovecot.conf" <<CONF
 base_dir = $dir/run
 state_dir = $dir/state
@@ -214,6 +236,7 @@ default_login_user = $login_user
 default_internal_user = $internal_user
 mail_location = maildir:~/Maildir
 pop3_uidl_format = %08Xu%08Xv
+$oauth2_passdb
 passdb {
   driver = passwd-file
   args = scheme=PLAIN username_format=%u $dir/passwd

@@ -322,6 +322,57 @@
     </message>
 </context>
 <context>
+    <name>MailCredentials</name>
+    <message>
+        <source>OAuthClientId in section [Pop3] of %1 is empty: OAuth sign-in needs the application (client) id that your organisation registered with the provider; docs/mailbox.md, &quot;OAuth 2.0&quot;, says how.</source>
+        <translation>%1 的 [Pop3] 节中 OAuthClientId 为空：OAuth 登录需要贵单位在服务提供商处注册的应用程序（客户端）ID；设置方法见 docs/mailbox.md 的“OAuth 2.0”一节。</translation>
+    </message>
+    <message>
+        <source>Keyring</source>
+        <translation>密钥环</translation>
+    </message>
+    <message>
+        <source>%1
+The mailbox asks for what it needs and keeps it in memory until the program ends; nothing is written to a file.</source>
+        <translation>%1
+邮箱会在需要时向您询问，并只保存在内存中直到程序退出；不会写入任何文件。</translation>
+    </message>
+    <message>
+        <source>Mail password</source>
+        <translation>邮箱密码</translation>
+    </message>
+    <message>
+        <source>Password of %1 on the POP3 server %2 (kept until the program ends):</source>
+        <translation>%1 在 POP3 服务器 %2 上的密码（保存到程序退出）：</translation>
+    </message>
+    <message>
+        <source>Cancelled; no password was given.</source>
+        <translation>已取消；未提供密码。</translation>
+    </message>
+    <message>
+        <source>Could not renew the sign-in of %1: %2</source>
+        <translation>无法续期 %1 的登录：%2</translation>
+    </message>
+    <message>
+        <source>Sign in again</source>
+        <translation>重新登录</translation>
+    </message>
+    <message>
+        <source>%1
+The saved sign-in of %2 is no longer accepted. Sign in again in the browser?</source>
+        <translation>%1
+%2 保存的登录已不再被接受。要在浏览器中重新登录吗？</translation>
+    </message>
+    <message>
+        <source>Cancelled; not signed in.</source>
+        <translation>已取消；未登录。</translation>
+    </message>
+    <message>
+        <source>Signing in %1 failed: %2</source>
+        <translation>%1 登录失败：%2</translation>
+    </message>
+</context>
+<context>
     <name>MessageLocator</name>
     <message>
         <source>The POP3 server lists the unique id &quot;%1&quot; twice, so the message cannot be told apart; nothing was changed on the server.</source>
@@ -426,6 +477,25 @@
     </message>
 </context>
 <context>
+    <name>OAuthProvider</name>
+    <message>
+        <source>OAuthTenant=%1 in section [Pop3] of %2 is not a tenant: give the directory (tenant) id, the organisation&apos;s domain, or leave it empty for &quot;common&quot;.</source>
+        <translation>%2 的 [Pop3] 节中 OAuthTenant=%1 不是有效的租户：请填写目录（租户）ID 或单位的域名，或留空以使用“common”。</translation>
+    </message>
+    <message>
+        <source>OAuthProvider=%1 in section [Pop3] of %2 is not one of microsoft, google or custom.</source>
+        <translation>%2 的 [Pop3] 节中 OAuthProvider=%1 不是 microsoft、google 或 custom 之一。</translation>
+    </message>
+    <message>
+        <source>%1=%2 in section [Pop3] of %3 is not an https address (http is taken only for 127.0.0.1 or ::1); OAuthProvider=custom needs it.</source>
+        <translation>%3 的 [Pop3] 节中 %1=%2 不是 https 地址（http 仅可用于 127.0.0.1 或 ::1）；OAuthProvider=custom 需要此项。</translation>
+    </message>
+    <message>
+        <source>OAuthScope in section [Pop3] of %1 is empty; OAuthProvider=custom needs the scope that the mail server&apos;s tokens carry.</source>
+        <translation>%1 的 [Pop3] 节中 OAuthScope 为空；OAuthProvider=custom 需要邮件服务器令牌所带的权限范围（scope）。</translation>
+    </message>
+</context>
+<context>
     <name>OAuthSasl</name>
     <message>
         <source>status %1</source>
@@ -434,6 +504,104 @@
     <message>
         <source>status %1, scope %2</source>
         <translation>状态 %1，范围 %2</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthSignIn</name>
+    <message>
+        <source>The sign-in addresses %1 and %2 must be https (http only to 127.0.0.1 or ::1).</source>
+        <translation>登录地址 %1 和 %2 必须是 https（http 仅可用于 127.0.0.1 或 ::1）。</translation>
+    </message>
+    <message>
+        <source>Could not wait for the browser on 127.0.0.1: %1</source>
+        <translation>无法在 127.0.0.1 上等待浏览器返回：%1</translation>
+    </message>
+    <message>
+        <source>Sign-in finished</source>
+        <translation>登录步骤已完成</translation>
+    </message>
+    <message>
+        <source>You can close this window and go back to the mailbox.</source>
+        <translation>您可以关闭此窗口并返回邮箱。</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>If no browser opened, open this address yourself:</source>
+        <translation>如果没有打开浏览器，请自行打开以下地址：</translation>
+    </message>
+    <message>
+        <source>The browser came back with a sign-in that this window did not start (the state does not match); nothing was used. Try again.</source>
+        <translation>浏览器返回的登录不是由此窗口发起的（state 不匹配）；未使用任何内容。请重试。</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 refused: %2</source>
+        <translation>登录服务器 %1 拒绝：%2</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 refused: %2 (%3)</source>
+        <translation>登录服务器 %1 拒绝：%2（%3）</translation>
+    </message>
+    <message>
+        <source>The browser came back without an authorization code.</source>
+        <translation>浏览器返回时没有授权码。</translation>
+    </message>
+    <message>
+        <source>Getting the tokens from %1…</source>
+        <translation>正在从 %1 获取令牌…</translation>
+    </message>
+    <message>
+        <source>The browser could not be opened. Open the address below yourself and sign in there; this window closes by itself when that is done.</source>
+        <translation>无法打开浏览器。请自行打开下面的地址并在那里登录；完成后此窗口会自动关闭。</translation>
+    </message>
+    <message>
+        <source>Signing in was cancelled.</source>
+        <translation>登录已取消。</translation>
+    </message>
+    <message>
+        <source>Finish signing in in your browser. This window closes by itself when the browser is done (at most %1 minutes).</source>
+        <translation>请在浏览器中完成登录。浏览器完成后此窗口会自动关闭（最多 %1 分钟）。</translation>
+    </message>
+    <message>
+        <source>Signing in took longer than %1 minutes; try again.</source>
+        <translation>登录超过了 %1 分钟；请重试。</translation>
+    </message>
+</context>
+<context>
+    <name>OAuthTokenClient</name>
+    <message>
+        <source>Cancelled.</source>
+        <translation>已取消。</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 did not answer within %2 seconds.</source>
+        <translation>登录服务器 %1 在 %2 秒内没有应答。</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 sent a reply longer than %2 KB.</source>
+        <translation>登录服务器 %1 发送的应答超过 %2 KB。</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 refused: %2</source>
+        <translation>登录服务器 %1 拒绝：%2</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 refused: %2 (%3)</source>
+        <translation>登录服务器 %1 拒绝：%2（%3）</translation>
+    </message>
+    <message>
+        <source>Could not reach the sign-in server %1: %2</source>
+        <translation>无法连接登录服务器 %1：%2</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 answered with HTTP %2 %3.</source>
+        <translation>登录服务器 %1 返回 HTTP %2 %3。</translation>
+    </message>
+    <message>
+        <source>The sign-in server %1 sent no bearer access token.</source>
+        <translation>登录服务器 %1 没有发送 Bearer 访问令牌。</translation>
     </message>
 </context>
 <context>
@@ -764,6 +932,29 @@
     <message>
         <source>Cannot save %1. Check that the folder exists and is writable.</source>
         <translation>无法保存 %1。请检查文件夹是否存在且可写</translation>
+    </message>
+</context>
+<context>
+    <name>SecretStore</name>
+    <message>
+        <source>There is no D-Bus session, so no keyring (Secret Service) to keep it in.</source>
+        <translation>没有 D-Bus 会话，因此没有可以保存它的密钥环（Secret Service）。</translation>
+    </message>
+    <message>
+        <source>No keyring (Secret Service) runs in this D-Bus session.</source>
+        <translation>此 D-Bus 会话中没有运行密钥环（Secret Service）。</translation>
+    </message>
+    <message>
+        <source>The keyring did not answer within %1 seconds.</source>
+        <translation>密钥环在 %1 秒内没有应答。</translation>
+    </message>
+    <message>
+        <source>No keyring (Secret Service) is running: %1</source>
+        <translation>没有运行中的密钥环（Secret Service）：%1</translation>
+    </message>
+    <message>
+        <source>The keyring refused: %1</source>
+        <translation>密钥环拒绝：%1</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,9 @@ MailSettings TestKeyring::oauthSettings(const FakeAuthServer &server)
 
 bool TestKeyring::keyring()
 {
+    // Only the private keyring of the wrapper: a developer's own is never written.
+    if (qEnvironmentVariableIsEmpty("TREMLIN_PRIVATE_KEYRING"))
+        return false;
     QString value;
     QString error;
     return SecretStore::read(QStringLiteral("probe"), &value, &error) != SecretStore::Status::Unavailable;
@@ -102,7 +105,7 @@ static QByteArray contents(const QString &path)
 void TestKeyring::roundTrip()
 {
     if (!keyring())
-        QSKIP("no Secret Service on this bus (CTest runs this under with-private-keyring.sh)");
+        QSKIP("not in the private keyring of with-private-keyring.sh, which CTest runs this under");
     MailSettings a = writeSettings("");
     MailSettings b = a;
     b.pop3Port = 110;
@@ -127,7 +130,7 @@ void TestKeyring::roundTrip()
 void TestKeyring::passwordFromKeyring()
 {
     if (!keyring())
-        QSKIP("no Secret Service on this bus (CTest runs this under with-private-keyring.sh)");
+        QSKIP("not in the private keyring of with-private-keyring.sh, which CTest runs this under");
     const MailSettings s = writeSettings("Security=ssl\n");
     const QByteArray before = contents(s.fileName);
     QString error;
@@ -145,7 +148,7 @@ void TestKeyring::passwordFromKeyring()
 void TestKeyring::refreshTokenInKeyring()
 {
     if (!keyring())
-        QSKIP("no Secret Service on this bus (CTest runs this under with-private-keyring.sh)");
+        QSKIP("not in the private keyring of with-private-keyring.sh, which CTest runs this under");
     FakeAuthServer server;
     QVERIFY(server.start());
     const MailSettings s = oauthSettings(server);

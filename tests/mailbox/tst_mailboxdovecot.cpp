@@ -1,3 +1,6 @@
+#include "DialogAnswerer.h"
+#include "FakeAuthServer.h"
+#include "account/MailCredentials.h"
 #include "app/ErrorBox.h"
 #include "pop3/MailSettings.h"
 #include "base/ModuleState.h"
@@ -6,7 +9,9 @@
 #include "TDllForm1.h"
 #include "TEmailContentForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -34,6 +39,8 @@ private slots:
     void anotherClientDeletes();
     void signInMethods_data();
     void signInMethods();
+    void oauthSignIn_data();
+    void oauthSignIn();
 
 private:
     void writeMailIni(const QByteArray &port, const QByteArray &security, const QString &caFile);
@@ -211,6 +218,88 @@ void TestMailboxDovecot::signInMethods()
     const QByteArray expected = "Login: user=<zaskar>, method=" + logged.toLatin1() + ",";
     QByteArray written;
     QTRY_VERIFY2((written += log.readAll()).contains(expected), written.constData());
+}
+
+void TestMailboxDovecot::oauthSignIn_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::newRow("xoauth2") << QByteArray("xoauth2");
+    QTest::newRow("oauthbearer") << QByteArray("oauthbearer");
+}
+
+// The mailbox signs in with a token from a browser sign-in at a fake
+// authorization server, which Dovecot's oauth2 passdb asks about the token;
+// a token the server stops taking is renewed and the check tried once more,
+// without the user.
+void TestMailboxDovecot::oauthSignIn()
+{
+    QFETCH(QByteArray, method);
+    FakeAuthServer auth;
+    QVERIFY(auth.start());
+    auth.user = QStringLiteral("zaskar");
+    const QString dir = m_dir.filePath(QStringLiteral("oauth-") + QString::fromLatin1(method));
+    QByteArray port;
+    QVERIFY(script({"start", dir, "--user", "zaskar", "--password", "pa ss", "--oauth2",
+                    auth.url(QStringLiteral("/introspect")).toString()},
+                   &port));
+    const auto stop = qScopeGuard([&] { script({"stop", dir}); });
+
+    // No desktop: xdg-open runs BROWSER, a script that follows the sign-in
+    // address and its redirect; no keyring either, so the tokens stay in memory.
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "DBUS_SESSION_BUS_ADDRESS"})
+        qunsetenv(name);
+    const QString browser = m_dir.filePath(QStringLiteral("browser.sh"));
+    QFile script(browser);
+    QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("#!/bin/sh\nexec python3 -c 'import sys, urllib.request; "
+                 "urllib.request.urlopen(sys.argv[1], timeout=20).read()' \"$1\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("BROWSER", browser.toLocal8Bit());
+    MailCredentials::forgetSession();
+    DialogAnswerer answerer([](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            box->button(QMessageBox::Ok)->click(); // "no keyring", where there is none
+    });
+
+    QFile ini(m_dir.filePath("Mail.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Pop3]\nServerName=127.0.0.1\nServerPort=" + port + "\nServerUser=zaskar\nSecurity=none\nAuth=" + method
+              + "\nReadTimeout=20\nOAuthProvider=custom\nOAuthClientId=client-1\nOAuthScope=mail\n"
+              + "OAuthAuthorizeUrl=" + auth.url(QStringLiteral("/authorize")).toEncoded()
+              + "\nOAuthTokenUrl=" + auth.url(QStringLiteral("/token")).toEncoded() + "\n");
+    ini.close();
+    QFile log(dir + QStringLiteral("/dovecot.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = "Login: user=<zaskar>, method=" + method.toUpper() + ",";
+
+    {
+        TDllForm1 form;
+        checkMail(form);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+        QCOMPARE(list(form)->topLevelItemCount(), 4);
+    }
+    QCOMPARE(auth.grants, QStringList{QStringLiteral("authorization_code")});
+    QCOMPARE(auth.introspected.size(), 1);
+    QVERIFY(auth.isValidAccessToken(auth.introspected[0]));
+    QByteArray written;
+    QTRY_VERIFY2((written += log.readAll()).contains(logged), written.constData());
+
+    // The provider stops taking the token before it expires.
+    auth.revokeAccessTokens();
+    const int windows = answerer.seen.size();
+    {
+        TDllForm1 form;
+        checkMail(form);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+        QCOMPARE(list(form)->topLevelItemCount(), 4);
+    }
+    QCOMPARE(auth.grants, (QStringList{QStringLiteral("authorization_code"), QStringLiteral("refresh_token")}));
+    QCOMPARE(auth.introspected.size(), 3); // refused, then the renewed one taken
+    QVERIFY(auth.isValidAccessToken(auth.introspected[2]));
+    QCOMPARE(answerer.seen.size(), windows); // nobody was asked
+    MailCredentials::forgetSession();
 }
 
 QStringList TestMailboxDovecot::subjects(TDllForm1 &form) const

@@ -19,5 +19,5 @@ unset DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL
 # The daemon outlives its starter and ends with the bus.
 dbus-run-session -- sh -c '
   printf "\n" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  "$@"
+  TREMLIN_PRIVATE_KEYRING=1 "$@"
 ' with-private-keyring "$@"

@@ -101,7 +101,7 @@ QString MailCredentials::password(const MailSettings &s, QWidget *parent)
     if (status != SecretStore::Status::NotFound)
         noticeKeyring(error, parent);
     bool ok = false;
-    const QString typed = QInputDialog::getText(
+    QString typed = QInputDialog::getText(
         parent, tr("Mail password"),
         tr("Password of %1 on the POP3 server %2 (kept until the program ends):").arg(s.pop3User, s.pop3Server),
         QLineEdit::Password, QString(), &ok);

@@ -65,7 +65,9 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
         *error = tr("Could not wait for the browser on 127.0.0.1: %1").arg(listenError);
         return false;
     }
-    listener.setPageText(tr("Signed in"), tr("You can close this window and go back to the mailbox."));
+    // Answered before the code is traded, so the page cannot tell success:
+    // the mailbox's window says how it went.
+    listener.setPageText(tr("Sign-in finished"), tr("You can close this window and go back to the mailbox."));
 
     const QString verifier = newVerifier();
     const QString state = randomText(16);
@@ -96,8 +98,8 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
     dialog.setObjectName(QStringLiteral("OAuthSignInWait"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(tr("Finish signing in in your browser. This window closes by itself when the "
-                                "browser is done (at most %n minute(s)).",
-                                nullptr, WaitSeconds / 60));
+                                "browser is done (at most %1 minutes).")
+                                 .arg(WaitSeconds / 60));
     label->setWordWrap(true);
     layout->addWidget(label);
     auto *addressLabel = new QLabel(tr("If no browser opened, open this address yourself:"));
@@ -105,6 +107,7 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
     layout->addWidget(addressLabel);
     auto *addressEdit = new QLineEdit(url.toString(QUrl::FullyEncoded));
     addressEdit->setReadOnly(true);
+    addressEdit->setCursorPosition(0);
     addressEdit->setObjectName(QStringLiteral("AuthorizationUrl"));
     layout->addWidget(addressEdit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
@@ -159,7 +162,7 @@ bool OAuthSignIn::run(const OAuthProvider &provider, const QString &clientId, co
                           "this window closes by itself when that is done."));
     dialog.exec();
     if (outcome == TimedOut)
-        *error = tr("Signing in took longer than %n minute(s); try again.", nullptr, WaitSeconds / 60);
+        *error = tr("Signing in took longer than %1 minutes; try again.").arg(WaitSeconds / 60);
     else if (outcome == Waiting) {
         *cancelled = true;
         *error = tr("Signing in was cancelled.");
