@@ -740,7 +740,7 @@ The saved sign-in of %2 is no longer accepted. Sign in again in the browser?</so
     </message>
     <message>
         <source>The POP3 server %1 did not accept the user name or the password (sign-in method %2). Correct ServerUser and ServerPassword, or the method in Auth, in section [Pop3] of %3, then check mail again.</source>
-        <translation>POP3 服务器 %1 不接受用户名或密码（登录方式 %2）。请更正 %3 的 [Pop3] 节中的 ServerUser 和 ServerPassword，或 Auth 中的登录方式，然后重新检查邮件。</translation>
+        <translation type="vanished">POP3 服务器 %1 不接受用户名或密码（登录方式 %2）。请更正 %3 的 [Pop3] 节中的 ServerUser 和 ServerPassword，或 Auth 中的登录方式，然后重新检查邮件。</translation>
     </message>
     <message>
         <source>The POP3 server %1 did not accept the user name or the password (sign-in method %2). Correct them with &quot;Setup&quot; (or ServerUser, ServerPassword and Auth in section [Pop3] of %3), then check mail again.</source>
