@@ -20,6 +20,7 @@ class TestAccountDialog : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void okWritesOwnFileKeepingTheRest();
     void movePasswordToKeyring();
@@ -53,6 +54,16 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+void TestAccountDialog::initTestCase()
+{
+    // The dialog writes to whatever keyring it finds: outside the private
+    // one of with-private-keyring.sh, none is to be found.
+    if (qEnvironmentVariableIsEmpty("TREMLIN_PRIVATE_KEYRING")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tremlin-no-session-bus");
+        qunsetenv("DISPLAY");
+    }
+}
+
 void TestAccountDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -63,6 +74,8 @@ void TestAccountDialog::init()
 // with-private-keyring.sh with gnome-keyring's Secret Service.
 bool TestAccountDialog::keyring()
 {
+    if (qEnvironmentVariableIsEmpty("TREMLIN_PRIVATE_KEYRING"))
+        return false;
     QString value;
     QString error;
     return SecretStore::read(QStringLiteral("probe"), &value, &error) != SecretStore::Status::Unavailable;
