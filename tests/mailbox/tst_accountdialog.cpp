@@ -1,4 +1,5 @@
 #include "DialogAnswerer.h"
+#include "FakeAuthServer.h"
 #include "FakePop3Server.h"
 #include "account/MailCredentials.h"
 #include "account/SecretStore.h"
@@ -10,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +34,7 @@ private slots:
     void writeFailureKeepsDialogAndFile();
     void testConnectionSignsIn();
     void testConnectionRefused();
+    void testConnectionWithToken();
     void closeDuringTest_data();
     void closeDuringTest();
 
@@ -328,6 +331,51 @@ void TestAccountDialog::testConnectionRefused()
     QVERIFY(server.finish());
     QVERIFY2(d.resultText().endsWith("[AUTH] Authentication failed."), qPrintable(d.resultText()));
     QVERIFY2(d.resultText().startsWith("The POP3 server 127.0.0.1"), qPrintable(d.resultText()));
+}
+
+void TestAccountDialog::testConnectionWithToken()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        QSKIP("xdg-open (xdg-utils) is not installed");
+    // The browser: follows the address and the redirect, as xdg-open's
+    // generic mode runs it (no desktop, no display).
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        qunsetenv(name);
+    const QString browser = write("browser.sh", "#!/bin/sh\nexec python3 -c 'import sys, urllib.request; "
+                                                "urllib.request.urlopen(sys.argv[1], timeout=20).read()' \"$1\"\n");
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("BROWSER", QFile::encodeName(browser));
+    FakeAuthServer auth;
+    QVERIFY(auth.start());
+    // The token the fake issues after its code (one series: code-1,
+    // access-2), framed as XOAUTH2 (user, token).
+    const QByteArray initial = QByteArray("user=joe@example.test\x01"
+                                          "auth=Bearer access-2\x01\x01")
+                                   .toBase64();
+    FakePop3Server server("S: +OK ready\nC: CAPA\nS: +OK\nS: SASL XOAUTH2\nS: .\nC: AUTH XOAUTH2 " + initial
+                          + "\nS: +OK\nC: QUIT\nS: +OK\n");
+    const quint16 port = server.start();
+    const QByteArray before = "[Pop3]\nOAuthProvider=custom\nOAuthClientId=client-1\nOAuthScope=mail\n"
+                              "OAuthAuthorizeUrl="
+                              + auth.url("/authorize").toEncoded() + "\nOAuthTokenUrl=" + auth.url("/token").toEncoded()
+                              + "\n";
+    AccountDialog d{TIniFile(write("Mail.ini", before))};
+    d.show();
+    fill(d, "127.0.0.1", QString::number(port), "none", "joe@example.test", QString());
+    auto *method = field<QComboBox>(d, "method");
+    method->setCurrentIndex(method->findData("xoauth2"));
+    // Without a keyring the mailbox says once that it keeps the sign-in in memory.
+    DialogAnswerer answerer([](QWidget *w) {
+        if (qobject_cast<QMessageBox *>(w))
+            QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+    });
+    field<QPushButton>(d, "testConnection")->click();
+    QVERIFY(server.finish());
+    QVERIFY2(server.problems().isEmpty(), qPrintable(server.problems()));
+    QCOMPARE(d.resultText(), QString("Signed in to 127.0.0.1 with XOAUTH2."));
+    QCOMPARE(auth.grants, QStringList{"authorization_code"});
+    QCOMPARE(answerer.seen.contains("Keyring"), !keyring());
+    QCOMPARE(read("Mail.ini"), before);
 }
 
 void TestAccountDialog::closeDuringTest_data()
