@@ -2211,6 +2211,10 @@ tremlinsvr [--data 目录] user rights 名称 权限</translation>
         <source>Signed in as %1; the sign-in is in the keyring. Click OK to keep the settings.</source>
         <translation>已以 %1 登录；登录凭据已存入密钥环。请单击“确定”保存设置。</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a security setting; choose one under Security.</source>
+        <translation>“%1”不是加密设置；请在“加密”中选择一种。</translation>
+    </message>
 </context>
 <context>
     <name>zaskar::LongBodyPresenter</name>

@@ -32,6 +32,7 @@ private slots:
     void validation_data();
     void validation();
     void writeFailureKeepsDialogAndFile();
+    void unknownValuesShownAndRefused();
     void testConnectionSignsIn();
     void testConnectionRefused();
     void testConnectionWithToken();
@@ -299,6 +300,25 @@ void TestAccountDialog::writeFailureKeepsDialogAndFile()
     QVERIFY(d.isVisible());
     QVERIFY2(d.resultText().startsWith("Cannot write settings file " + path + ": "), qPrintable(d.resultText()));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestAccountDialog::unknownValuesShownAndRefused()
+{
+    // What the file says is shown as written, not replaced behind the user's back.
+    const QByteArray before = "[Pop3]\nServerName=pop.example\nServerUser=joe\nSecurity=tls\nAuth=NTLM\n";
+    AccountDialog d{TIniFile(write("Mail.ini", before))};
+    d.show();
+    auto *security = field<QComboBox>(d, "security");
+    auto *method = field<QComboBox>(d, "method");
+    QCOMPARE(security->currentText(), QString("tls"));
+    QCOMPARE(method->currentText(), QString("ntlm"));
+    ok(d);
+    QCOMPARE(d.resultText(), QString("\"tls\" is not a security setting; choose one under Security."));
+    security->setCurrentIndex(security->findData("starttls"));
+    ok(d);
+    QCOMPARE(d.resultText(), QString("\"ntlm\" is not a sign-in method; choose one under Sign-in method."));
+    QVERIFY(d.isVisible());
+    QCOMPARE(read("Mail.ini"), before);
 }
 
 void TestAccountDialog::testConnectionSignsIn()

@@ -90,8 +90,13 @@ void AccountDialog::fill()
     // A new account gets TLS; one already set keeps what it has in effect.
     if (!s.pop3SecurityWritten && s.pop3Server.trimmed().isEmpty())
         security = s.pop3Port == 995 ? QStringLiteral("ssl") : QStringLiteral("starttls");
-    const int securityIndex = m_ui->security->findData(security);
-    m_ui->security->setCurrentIndex(securityIndex < 0 ? 1 : securityIndex);
+    int securityIndex = m_ui->security->findData(security);
+    if (securityIndex < 0) {
+        // Shown as written, as an unknown method is.
+        m_ui->security->addItem(s.pop3Security, s.pop3Security);
+        securityIndex = m_ui->security->count() - 1;
+    }
+    m_ui->security->setCurrentIndex(securityIndex);
     m_previousSecurity = m_ui->security->currentData().toString();
     int methodIndex = m_ui->method->findData(s.pop3Auth);
     if (methodIndex < 0) {
@@ -121,7 +126,6 @@ void AccountDialog::probeKeyring()
         m_ui->passwordNote->setText(tr("The password goes to the desktop's keyring, never to Mail.ini."));
         break;
     case SecretStore::Status::Unavailable:
-        m_keyringAvailable = false;
         m_ui->passwordNote->setText(tr("No keyring is available (%1). A password typed here is kept until the "
                                        "program ends, never written to a file.")
                                         .arg(error));
@@ -174,6 +178,11 @@ bool AccountDialog::collect(MailSettings *settings, QString *error) const
     }
     s.pop3Port = port;
     s.pop3Security = m_ui->security->currentData().toString();
+    Pop3Client::Security security = Pop3Client::Security::None;
+    if (!Pop3Connection::parseSecurity(s.pop3Security, &security)) {
+        *error = tr("\"%1\" is not a security setting; choose one under Security.").arg(s.pop3Security);
+        return false;
+    }
     s.pop3Auth = m_ui->method->currentData().toString();
     if (!Pop3Client::parseAuthMethod(s.pop3Auth)) {
         *error = tr("\"%1\" is not a sign-in method; choose one under Sign-in method.").arg(s.pop3Auth);
@@ -381,8 +390,8 @@ void AccountDialog::movePassword()
         return;
     }
     m_loaded.pop3Password.clear();
-    updateNotes();
     probeKeyring();
+    updateNotes();
     showResult(tr("The password is in the keyring now; ServerPassword in %1 is empty.").arg(m_ini.fileName()), true);
 }
 

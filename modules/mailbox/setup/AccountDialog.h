@@ -69,7 +69,6 @@ private:
     // file's), written on OK.
     QString m_oauthProvider;
     QString m_oauthClientId;
-    bool m_keyringAvailable = true;
     bool m_stopRequested = false;
     QString m_previousSecurity;
     Pop3Client *m_client = nullptr;
