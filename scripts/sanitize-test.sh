@@ -11,7 +11,7 @@ tests=(
   tst_datapacket tst_soapclient
   tst_commatext tst_inifile tst_pictureloader
   tst_db
-  tst_decodeemail tst_pop3client tst_mailmessage
+  tst_decodeemail tst_pop3client tst_pop3auth tst_mailmessage
   tst_modulecatalogue
 )
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREMLIN_SANITIZE=ON >/dev/null

@@ -27,6 +27,7 @@ private slots:
     void signInRefused_data();
     void signInRefused();
     void signInCancelled();
+    void strayRequestsIgnored();
     void tokenEndpointErrors_data();
     void tokenEndpointErrors();
     void refreshKeepsRefreshToken();
@@ -51,7 +52,10 @@ void TestOAuth::initTestCase()
 
 void TestOAuth::useBrowser(const QByteArray &script)
 {
-    const QString path = m_dir.filePath(QStringLiteral("browser.sh"));
+    // A file of its own each time: xdg-open may start a cancelled test's
+    // browser after the next test has begun.
+    static int serial = 0;
+    const QString path = m_dir.filePath(QStringLiteral("browser-%1.sh").arg(++serial));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("#!/bin/sh\n" + script + "\n");
@@ -290,6 +294,37 @@ void TestOAuth::signInCancelled()
     QVERIFY(cancelled);
     QCOMPARE(answerer.seen.size(), 1);
     QVERIFY(server.grants.isEmpty());
+}
+
+// What else reaches the loopback port (a favicon request, an endless header,
+// a POST) gets its error and leaves the wait for the real redirect.
+void TestOAuth::strayRequestsIgnored()
+{
+    FakeAuthServer server;
+    QVERIFY(server.start());
+    useBrowser(R"(exec python3 - "$1" <<'PY'
+import socket, sys, urllib.parse, urllib.request
+url = sys.argv[1]
+back = urllib.parse.urlsplit(dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(url).query))["redirect_uri"])
+def send(data):
+    s = socket.create_connection((back.hostname, back.port), timeout=10)
+    s.sendall(data)
+    reply = s.recv(100)
+    s.close()
+    return reply.split(b" ")[1]
+codes = [send(b"GET /favicon.ico HTTP/1.1\r\n\r\n"),
+         send(b"GET /?" + b"a" * 20000 + b" HTTP/1.1\r\n\r\n"),
+         send(b"POST /?code=x&state=y HTTP/1.1\r\nContent-Length: 0\r\n\r\n")]
+assert codes == [b"404", b"431", b"404"], codes
+urllib.request.urlopen(url, timeout=20).read()
+PY)");
+    OAuthTokens tokens;
+    QString error;
+    bool cancelled = false;
+    QVERIFY2(OAuthSignIn::run(providerFor(server), QStringLiteral("client-1"), QString(), QString(), nullptr, &tokens,
+                              &error, &cancelled),
+             qPrintable(error));
+    QVERIFY(server.isValidAccessToken(tokens.accessToken));
 }
 
 void TestOAuth::tokenEndpointErrors_data()
