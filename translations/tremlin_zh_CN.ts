@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccountDialog</name>
+    <message>
+        <source>Mail account</source>
+        <translation>邮件账户</translation>
+    </message>
+    <message>
+        <source>Incoming mail (POP3)</source>
+        <translation>收信服务器（POP3）</translation>
+    </message>
+    <message>
+        <source>&amp;Server:</source>
+        <translation>服务器(&amp;S)：</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>端口(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>S&amp;ecurity:</source>
+        <translation>加密(&amp;E)：</translation>
+    </message>
+    <message>
+        <source>Sign-in &amp;method:</source>
+        <translation>登录方式(&amp;M)：</translation>
+    </message>
+    <message>
+        <source>&amp;User name:</source>
+        <translation>用户名(&amp;U)：</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>密码(&amp;W)：</translation>
+    </message>
+    <message>
+        <source>Mail.ini holds this account&apos;s password in clear text (ServerPassword).</source>
+        <translation>Mail.ini 以明文保存着此账户的密码（ServerPassword）。</translation>
+    </message>
+    <message>
+        <source>Move it to the &amp;keyring</source>
+        <translation>移入密钥环(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Microsoft 365 and Gmail (OAuth 2.0)</source>
+        <translation>Microsoft 365 与 Gmail（OAuth 2.0）</translation>
+    </message>
+    <message>
+        <source>Sign in with &amp;Microsoft</source>
+        <translation>用 Microsoft 登录(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Sign in with &amp;Google</source>
+        <translation>用 Google 登录(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Test connection</source>
+        <translation>测试连接(&amp;T)</translation>
+    </message>
+</context>
+<context>
     <name>ClinfoCreate</name>
     <message>
         <source>Creates the local appearance database.</source>
@@ -681,7 +740,11 @@ The saved sign-in of %2 is no longer accepted. Sign in again in the browser?</so
     </message>
     <message>
         <source>The POP3 server %1 did not accept the user name or the password (sign-in method %2). Correct ServerUser and ServerPassword, or the method in Auth, in section [Pop3] of %3, then check mail again.</source>
-        <translation>POP3 服务器 %1 不接受用户名或密码（登录方式 %2）。请更正 %3 的 [Pop3] 节中的 ServerUser 和 ServerPassword，或 Auth 中的登录方式，然后重新检查邮件。</translation>
+        <translation type="vanished">POP3 服务器 %1 不接受用户名或密码（登录方式 %2）。请更正 %3 的 [Pop3] 节中的 ServerUser 和 ServerPassword，或 Auth 中的登录方式，然后重新检查邮件。</translation>
+    </message>
+    <message>
+        <source>The POP3 server %1 did not accept the user name or the password (sign-in method %2). Correct them with &quot;Setup&quot; (or ServerUser, ServerPassword and Auth in section [Pop3] of %3), then check mail again.</source>
+        <translation>POP3 服务器 %1 不接受用户名或密码（登录方式 %2）。请用“Setup”（或 %3 中 [Pop3] 节的 ServerUser、ServerPassword 和 Auth）更正后再收信。</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +1452,17 @@ The saved sign-in of %2 is no longer accepted. Sign in again in the browser?</so
     </message>
 </context>
 <context>
+    <name>TIniFile</name>
+    <message>
+        <source>Cannot write %1 in section [%2] of %3: the value holds a line break.</source>
+        <translation>无法写入 %3 中 [%2] 节的 %1：值中含有换行符。</translation>
+    </message>
+    <message>
+        <source>Cannot write settings file %1: %2</source>
+        <translation>无法写入设置文件 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>TLoginDialog</name>
     <message>
         <source>Warning: the server address begins with http://, so your password crosses the network unencrypted. Ask your administrator for an https:// address.</source>
@@ -1997,6 +2071,149 @@ tremlinsvr [--data 目录] user rights 名称 权限</translation>
     <message>
         <source>Another tremlinsvr (process %1) uses the database in %2. Stop it first (sudo systemctl stop tremlinsvr).</source>
         <translation>另一个 tremlinsvr（进程 %1）正在使用 %2 中的数据库。请先停止它（sudo systemctl stop tremlinsvr）。</translation>
+    </message>
+</context>
+<context>
+    <name>zaskar::AccountDialog</name>
+    <message>
+        <source>None (clear text)</source>
+        <translation>无（明文）</translation>
+    </message>
+    <message>
+        <source>STARTTLS</source>
+        <translation>STARTTLS</translation>
+    </message>
+    <message>
+        <source>SSL/TLS</source>
+        <translation>SSL/TLS</translation>
+    </message>
+    <message>
+        <source>Automatic (the strongest the server offers)</source>
+        <translation>自动（服务器提供的最强方式）</translation>
+    </message>
+    <message>
+        <source>USER/PASS (clear-text password)</source>
+        <translation>USER/PASS（明文密码）</translation>
+    </message>
+    <message>
+        <source>XOAUTH2 (Microsoft, Google)</source>
+        <translation>XOAUTH2（Microsoft、Google）</translation>
+    </message>
+    <message>
+        <source>(in the keyring; type to replace it)</source>
+        <translation>（已存于密钥环；输入新密码即替换）</translation>
+    </message>
+    <message>
+        <source>A new password goes to the desktop&apos;s keyring, never to Mail.ini.</source>
+        <translation>新密码存入桌面密钥环，绝不写入 Mail.ini。</translation>
+    </message>
+    <message>
+        <source>The password goes to the desktop&apos;s keyring, never to Mail.ini.</source>
+        <translation>密码存入桌面密钥环，绝不写入 Mail.ini。</translation>
+    </message>
+    <message>
+        <source>No keyring is available (%1). A password typed here is kept until the program ends, never written to a file.</source>
+        <translation>没有可用的密钥环（%1）。在此输入的密码只保留到程序结束，绝不写入文件。</translation>
+    </message>
+    <message>
+        <source>The keyring could not be read: %1</source>
+        <translation>无法读取密钥环：%1</translation>
+    </message>
+    <message>
+        <source>Give the address of the POP3 server (Server), for example pop.example.com.</source>
+        <translation>请填写 POP3 服务器的地址（服务器），例如 pop.example.com。</translation>
+    </message>
+    <message>
+        <source>The server address &quot;%1&quot; contains a space; give the name or address alone.</source>
+        <translation>服务器地址“%1”含有空格；请只填写名称或地址。</translation>
+    </message>
+    <message>
+        <source>The port &quot;%1&quot; is not a number from 1 to 65535 (usually 110, or 995 for SSL/TLS).</source>
+        <translation>端口“%1”不是 1 到 65535 之间的数字（通常为 110，SSL/TLS 为 995）。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a sign-in method; choose one under Sign-in method.</source>
+        <translation>“%1”不是登录方式；请在“登录方式”中选择一种。</translation>
+    </message>
+    <message>
+        <source>Give the user name (User name), usually the e-mail address.</source>
+        <translation>请填写用户名（用户名），通常是电子邮件地址。</translation>
+    </message>
+    <message>
+        <source>%1 signs in with a token of the mail provider: use &quot;Sign in with Microsoft&quot; or &quot;Sign in with Google&quot;, or set OAuthProvider and OAuthClientId in section [Pop3] of %2.</source>
+        <translation>%1 用邮件服务商的令牌登录：请使用“用 Microsoft 登录”或“用 Google 登录”，或在 %2 的 [Pop3] 节中设置 OAuthProvider 和 OAuthClientId。</translation>
+    </message>
+    <message>
+        <source>S&amp;top test</source>
+        <translation>停止测试(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Test connection</source>
+        <translation>测试连接(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Connecting to %1:%2...</source>
+        <translation>正在连接 %1:%2...</translation>
+    </message>
+    <message>
+        <source>Signed in to %1 with %2.</source>
+        <translation>已用 %2 登录 %1。</translation>
+    </message>
+    <message>
+        <source>The test was stopped.</source>
+        <translation>测试已停止。</translation>
+    </message>
+    <message>
+        <source>The keyring did not store the password, so nothing was saved: %1</source>
+        <translation>密钥环未能保存密码，因此什么都没有保存：%1</translation>
+    </message>
+    <message>
+        <source>No keyring is available (%1); the password stays in %2.</source>
+        <translation>没有可用的密钥环（%1）；密码仍保留在 %2 中。</translation>
+    </message>
+    <message>
+        <source>The keyring did not store the password (%1); ServerPassword in %2 was left as it is.</source>
+        <translation>密钥环未能保存密码（%1）；%2 中的 ServerPassword 保持不变。</translation>
+    </message>
+    <message>
+        <source>The password is in the keyring now; ServerPassword in %1 is empty.</source>
+        <translation>密码现已存入密钥环；%1 中的 ServerPassword 已清空。</translation>
+    </message>
+    <message>
+        <source>OAuthTenant=%1 in section [Pop3] of %2 is not a tenant: give the directory (tenant) id, the organisation&apos;s domain, or leave it empty.</source>
+        <translation>%2 的 [Pop3] 节中 OAuthTenant=%1 不是租户：请填写目录（租户）ID、组织的域名，或留空。</translation>
+    </message>
+    <message>
+        <source>Give your e-mail address as the user name first: the provider&apos;s page asks for that account, and the mailbox signs in as it.</source>
+        <translation>请先把您的电子邮件地址填为用户名：服务商的页面会请求该账户，邮箱也以它登录。</translation>
+    </message>
+    <message>
+        <source>Application (client) id</source>
+        <translation>应用程序（客户端）ID</translation>
+    </message>
+    <message>
+        <source>The application (client) id that your organisation registered with %1 (OAuthClientId; your administrator has it):</source>
+        <translation>您的组织在 %1 注册的应用程序（客户端）ID（OAuthClientId；可向管理员索取）：</translation>
+    </message>
+    <message>
+        <source>Not signed in: no application (client) id was given.</source>
+        <translation>未登录：没有填写应用程序（客户端）ID。</translation>
+    </message>
+    <message>
+        <source>The sign-in was cancelled.</source>
+        <translation>登录已取消。</translation>
+    </message>
+    <message>
+        <source>Signed in as %1. The keyring did not take the sign-in (%2): it is kept until the program ends, never in a file. Click OK to keep the settings.</source>
+        <translation>已以 %1 登录。密钥环未能保存登录凭据（%2）：它只保留到程序结束，绝不写入文件。请单击“确定”保存设置。</translation>
+    </message>
+    <message>
+        <source>Signed in as %1; the sign-in is in the keyring. Click OK to keep the settings.</source>
+        <translation>已以 %1 登录；登录凭据已存入密钥环。请单击“确定”保存设置。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a security setting; choose one under Security.</source>
+        <translation>“%1”不是加密设置；请在“加密”中选择一种。</translation>
     </message>
 </context>
 <context>

@@ -107,53 +107,85 @@ int TIniFile::readInteger(const QString &section, const QString &key, int defaul
 
 void TIniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    writeStrings(section, {{key, value}});
+}
+
+void TIniFile::writeStrings(const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    for (const auto &kv : values) {
+        if (kv.second.contains(QLatin1Char('\n')) || kv.second.contains(QLatin1Char('\r')))
+            throw Exception(tr("Cannot write %1 in section [%2] of %3: the value holds a line break.")
+                                .arg(kv.first, section, m_fileName));
+    }
+    const QList<Line> before = m_lines;
+    bool added = false;
+    for (const auto &kv : values) {
+        added = added || findKey(section, kv.first) < 0;
+        setValue(section, kv.first, kv.second);
+    }
+    try {
+        save(m_lines, added);
+        m_endsWithBreak = m_endsWithBreak || added;
+    } catch (...) {
+        m_lines = before;
+        throw;
+    }
+}
+
+void TIniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
     const int existing = findKey(section, key);
     if (existing >= 0) {
         Line &line = m_lines[existing];
         const int eq = line.raw.indexOf('=');
         line.raw = line.raw.left(eq + 1) + value.toUtf8();
         line.value = value;
-    } else {
-        Line line;
-        line.section = section;
-        line.key = key;
-        line.value = value;
-        line.raw = key.toUtf8() + '=' + value.toUtf8();
-        // After the last key of the first matching section, else a new section.
-        int insertAt = -1;
-        bool inSection = false;
-        for (int i = 0; i < m_lines.size(); ++i) {
-            const Line &l = m_lines.at(i);
-            if (l.isSection) {
-                if (inSection)
-                    break;
-                inSection = l.section.compare(section, Qt::CaseInsensitive) == 0;
-                if (inSection)
-                    insertAt = i + 1;
-            } else if (inSection && !l.raw.trimmed().isEmpty()) {
-                insertAt = i + 1;
-            }
-        }
-        if (insertAt < 0) {
-            Line header;
-            header.isSection = true;
-            header.section = section;
-            header.raw = '[' + section.toUtf8() + ']';
-            m_lines.append(header);
-            insertAt = m_lines.size();
-        }
-        m_lines.insert(insertAt, line);
+        return;
     }
-
-    QByteArray out;
+    Line line;
+    line.section = section;
+    line.key = key;
+    line.value = value;
+    line.raw = key.toUtf8() + '=' + value.toUtf8();
+    // After the last key of the first matching section, else a new section.
+    int insertAt = -1;
+    bool inSection = false;
     for (int i = 0; i < m_lines.size(); ++i) {
-        out += m_lines.at(i).raw;
-        if (i + 1 < m_lines.size() || m_endsWithBreak || existing < 0)
+        const Line &l = m_lines.at(i);
+        if (l.isSection) {
+            if (inSection)
+                break;
+            inSection = l.section.compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection)
+                insertAt = i + 1;
+        } else if (inSection && !l.raw.trimmed().isEmpty()) {
+            insertAt = i + 1;
+        }
+    }
+    if (insertAt < 0) {
+        Line header;
+        header.isSection = true;
+        header.section = section;
+        header.raw = '[' + section.toUtf8() + ']';
+        m_lines.append(header);
+        insertAt = m_lines.size();
+    }
+    m_lines.insert(insertAt, line);
+}
+
+// A file that did not end with a line break keeps it so, unless a line was
+// added (which then needs one before it).
+void TIniFile::save(const QList<Line> &lines, bool newLines)
+{
+    QByteArray out;
+    for (int i = 0; i < lines.size(); ++i) {
+        out += lines.at(i).raw;
+        if (i + 1 < lines.size() || m_endsWithBreak || newLines)
             out += m_lineBreak;
     }
     QString error;
     if (!SafeFileWriter::writeFile(m_fileName, out, &error))
-        throw Exception(QStringLiteral("Cannot write settings file %1: %2").arg(m_fileName, error));
+        throw Exception(tr("Cannot write settings file %1: %2").arg(m_fileName, error));
 }
 
 void TIniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -13,6 +15,7 @@
 // they were. Not for large files: the whole file is read at construction.
 class TIniFile
 {
+    Q_DECLARE_TR_FUNCTIONS(TIniFile)
 public:
     explicit TIniFile(const QString &fileName);
     // Layered: a key of fileName hides the same key of fallbackFileName;
@@ -30,6 +33,11 @@ public:
     // cannot be written; the old file is then left as it was.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
+    // Several keys of one section in one write: all of them or, when the
+    // file cannot be written, none (the file and this object stay as they
+    // were). A value with a line break is refused: it would become lines of
+    // its own.
+    void writeStrings(const QString &section, const QList<QPair<QString, QString>> &values);
 
     // The decimal rule of readInteger, for values read as text first.
     static bool parseDecimal(const QString &text, int *value);
@@ -46,6 +54,8 @@ private:
 
     void parse(const QByteArray &data);
     int findKey(const QString &section, const QString &key) const;
+    void setValue(const QString &section, const QString &key, const QString &value);
+    void save(const QList<Line> &lines, bool newLines);
 
     QString m_fileName;
     std::shared_ptr<const TIniFile> m_fallback;

@@ -10,6 +10,7 @@
 #include "pop3/Pop3Cancelled.h"
 #include "base/TDM.h"
 #include "TEmailContentForm.h"
+#include "setup/AccountDialog.h"
 #include "WorkerWait.h"
 #include "widgets/TImageList.h"
 #include "ui_TDllForm1.h"
@@ -78,11 +79,22 @@ QImage drawMailGlyph(int index)
     return img;
 }
 
+TDllForm1::SetupHook &setupHook()
+{
+    static TDllForm1::SetupHook hook;
+    return hook;
+}
+
 } // namespace
 
 void TDllForm1::setReaderHook(ReaderHook hook)
 {
     readerHook() = std::move(hook);
+}
+
+void TDllForm1::setSetupHook(SetupHook hook)
+{
+    setupHook() = std::move(hook);
 }
 
 TDllForm1::TDllForm1(QWidget *parent)
@@ -158,6 +170,7 @@ void TDllForm1::setupActions()
     connect(m_checkMail, &QAction::triggered, this, &TDllForm1::CheckMailExecute);
     connect(m_retrieve, &QAction::triggered, this, &TDllForm1::RetrieveExecute);
     connect(m_delete, &QAction::triggered, this, &TDllForm1::DeleteExecute);
+    connect(m_setup, &QAction::triggered, this, &TDllForm1::SetupExecute);
 
     // Shown only while a wait for the server can be ended.
     m_cancel = new QAction(tr("Cancel"), this);
@@ -193,6 +206,13 @@ void TDllForm1::setupToolbar()
     m_btnCancel->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_btnCancel->setAutoRaise(BtnNew()->autoRaise());
     m_btnCancel->setVisible(false);
+    // At the right end, for every user: it changes the user's own settings only.
+    m_btnSetup = new QToolButton(RzToolbar1());
+    m_btnSetup->setObjectName(QStringLiteral("BtnSetup"));
+    m_btnSetup->setDefaultAction(m_setup);
+    m_btnSetup->setToolButtonStyle(BtnNew()->toolButtonStyle());
+    m_btnSetup->setAutoRaise(BtnNew()->autoRaise());
+    bar->addWidget(m_btnSetup);
     const QList<QToolButton *> order{BtnEdit(),       BtnNew(),        BtnSave(),  BtnDelete(),
                                      m_btnInsertUser, m_btnDeleteUser, m_btnCancel};
     for (QToolButton *b : order)
@@ -261,6 +281,7 @@ void TDllForm1::setWorking(bool on)
     m_working = on;
     m_cancel->setEnabled(on);
     m_btnCancel->setVisible(on);
+    m_setup->setEnabled(!on);
     if (on) {
         m_watchedWindow = window();
         m_watchedWindow->installEventFilter(this);
@@ -400,6 +421,9 @@ void TDllForm1::runAction(void (TDllForm1::*work)())
     setWorking(true);
     ErrorGuard::run([this, work] {
         try {
+            // A correction of Mail.ini (by hand or in Setup) counts from
+            // the next action on.
+            LoadMailSettings();
             (this->*work)();
         } catch (const Pop3Cancelled &e) {
             ShowStatus(e.message());
@@ -630,6 +654,22 @@ void TDllForm1::deleteMessage()
             other->setData(0, NumberRole, n - 1);
     }
     --m_messageCount;
+}
+
+void TDllForm1::SetupExecute()
+{
+    if (m_working)
+        return;
+    // The host must not release the module while the dialog runs (its test
+    // waits for the server with window events let through).
+    setProperty(EntryPoints::BusyProperty, true);
+    ErrorGuard::run([this] {
+        AccountDialog dialog(MailSettings::defaultFile(), this);
+        const bool accepted = setupHook() ? setupHook()(dialog) : dialog.exec() == QDialog::Accepted;
+        if (accepted)
+            LoadMailSettings();
+    });
+    setProperty(EntryPoints::BusyProperty, false);
 }
 
 void TDllForm1::BtnDeleteUserClick()

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QToolButton;
 class QTreeWidgetItem;
@@ -34,6 +35,10 @@ public:
     // Shows a filled reader; the default runs it modally. Tests replace it.
     using ReaderHook = std::function<void(TEmailContentForm &reader)>;
     static void setReaderHook(ReaderHook hook);
+    // Runs the account dialog, true when it ended with OK; the default runs
+    // it modally. Tests replace it.
+    using SetupHook = std::function<bool(QDialog &dialog)>;
+    static void setSetupHook(SetupHook hook);
 
     explicit TDllForm1(QWidget *parent = nullptr);
     ~TDllForm1() override;
@@ -52,6 +57,7 @@ public slots:
     void CheckMailExecute();
     void RetrieveExecute();
     void DeleteExecute();
+    void SetupExecute();
     void lvHeadersDblClick();
     void BtnDeleteUserClick();
 
@@ -99,6 +105,7 @@ private:
     QToolButton *m_btnDeleteUser;
     QAction *m_cancel;
     QToolButton *m_btnCancel;
+    QToolButton *m_btnSetup;
     QWidget *m_watchedWindow = nullptr;
 
     Pop3Client POP;

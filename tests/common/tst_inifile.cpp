@@ -13,6 +13,8 @@ private slots:
     void writeKeepsOtherLines();
     void writeNewKeyAndSection();
     void missingFileAndGarbage();
+    void writeManyKeysAtOnce();
+    void refusedWriteLeavesFileAndObject();
 
 private:
     QString write(const QByteArray &content);
@@ -100,6 +102,51 @@ void TestIniFile::missingFileAndGarbage()
     TIniFile c(created);
     c.writeInteger("Local", "NavWidth", 5);
     QCOMPARE(TIniFile(created).readInteger("Local", "NavWidth", 230), 5);
+}
+
+void TestIniFile::writeManyKeysAtOnce()
+{
+    // No break at the end: the added key gets one before it, the rest stays.
+    const QString name = write("; mine\n[pop3]\nservername=old\n; note\nCustom=1\n[Smtp]\nServerName=s");
+    TIniFile ini(name);
+    ini.writeStrings("Pop3", {{"ServerName", "new"}, {"Security", "starttls"}});
+    ini.writeStrings("Pop3", {{"Auth", "auto"}});
+    QFile f(name);
+    f.open(QIODevice::ReadOnly);
+    QCOMPARE(f.readAll(), QByteArray("; mine\n[pop3]\nservername=new\n; note\nCustom=1\nSecurity=starttls\nAuth=auto\n"
+                                     "[Smtp]\nServerName=s\n"));
+}
+
+void TestIniFile::refusedWriteLeavesFileAndObject()
+{
+    const QByteArray before = "[Pop3]\nServerName=old\n";
+    const QString name = write(before);
+    TIniFile ini(name);
+    auto fileText = [&name] {
+        QFile f(name);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    // A value that would become lines of its own.
+    QVERIFY_EXCEPTION_THROWN(ini.writeStrings("Pop3", {{"ServerName", "a"}, {"ServerUser", "x\n[Evil]"}}),
+                             std::exception);
+    QCOMPARE(fileText(), before);
+    QCOMPARE(ini.readString("Pop3", "ServerName", ""), QString("old"));
+
+    // A file the user made read-only is not replaced behind the user's back.
+    QFile::setPermissions(name, QFile::ReadOwner);
+    if (QFileInfo(name).isWritable())
+        QSKIP("running as a user that writes read-only files");
+    try {
+        ini.writeStrings("Pop3", {{"ServerName", "new"}, {"Auth", "user"}});
+        QFAIL("a read-only file was written");
+    } catch (const std::exception &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(name), e.what());
+    }
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(fileText(), before);
+    QCOMPARE(ini.readString("Pop3", "ServerName", ""), QString("old"));
+    QVERIFY(!ini.valueExists("Pop3", "Auth"));
 }
 
 QTEST_APPLESS_MAIN(TestIniFile)

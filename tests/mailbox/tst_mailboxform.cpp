@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -90,6 +91,8 @@ private slots:
     void clearTextPassword();
     void listBoundedToTheNewest();
     void loginRefused();
+    void correctionCountsAtNextCheck();
+    void setupWritesAndRereads();
     void faultsDuringHeaderLoop_data();
     void faultsDuringHeaderLoop();
     void garbageAfterConnect();
@@ -372,17 +375,58 @@ void TestMailboxForm::loginRefused()
     const quint16 port = server.start();
     createForm(port);
     check(server);
-    const QString expected = QStringLiteral(
-                                 "The POP3 server 127.0.0.1:%1 did not accept the user name or the password "
-                                 "(sign-in method user). Correct ServerUser and ServerPassword, or the method in "
-                                 "Auth, in section [Pop3] of %2, then check mail again.\n"
-                                 "[AUTH] Authentication failed.")
+    const QString expected = QStringLiteral("The POP3 server 127.0.0.1:%1 did not accept the user name or the password "
+                                            "(sign-in method user). Correct them with \"Setup\" (or ServerUser, "
+                                            "ServerPassword and Auth in section [Pop3] of %2), then check mail again.\n"
+                                            "[AUTH] Authentication failed.")
                                  .arg(port)
                                  .arg(m_dir->filePath("Mail.ini"));
     QCOMPARE(m_errors, QStringList{expected});
     // The one-line status keeps the sentence, without the server's words.
     QCOMPARE(m_form->statusText(1), expected.section(QLatin1Char('\n'), 0, 0));
     QVERIFY(action("CheckMail")->isEnabled());
+}
+
+void TestMailboxForm::correctionCountsAtNextCheck()
+{
+    // The refused password is corrected in Mail.ini while the mailbox is
+    // open: the next check signs in with the new one.
+    FakePop3Server server("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS secret\nS: -ERR wrong password\n"
+                          "ACCEPT\nS: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: +OK\nC: PASS corrected\nS: +OK\n"
+                          "C: STAT\nS: +OK 0 0\nC: LIST\nS: +OK\nS: .\nC: QUIT\nS: +OK\n");
+    const quint16 port = server.start();
+    createForm(port);
+    action("CheckMail")->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    writeSettings("[Pop3]\nServerName=127.0.0.1\nServerPort=" + QByteArray::number(port)
+                  + "\nServerUser=joe\nServerPassword=corrected\nSecurity=none\n");
+    check(server);
+    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_form->statusText(1), QString("No messages on server"));
+}
+
+void TestMailboxForm::setupWritesAndRereads()
+{
+    createForm(110);
+    auto *button = m_form->findChild<QToolButton *>("BtnSetup");
+    QVERIFY(button && button->isVisible());
+    QCOMPARE(button->defaultAction(), action("Setup"));
+    int shown = 0;
+    TDllForm1::setSetupHook([&shown](QDialog &dialog) {
+        ++shown;
+        dialog.findChild<QLineEdit *>("server")->setText("pop.example.cn");
+        dialog.findChild<QLineEdit *>("user")->setText("ann");
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    action("Setup")->trigger();
+    TDllForm1::setSetupHook({});
+    QCOMPARE(shown, 1);
+    QVERIFY(m_errors.isEmpty());
+    // What the dialog wrote is in effect at once, and kept the password.
+    QCOMPARE(m_form->mailSettings().pop3Server, QString("pop.example.cn"));
+    QCOMPARE(m_form->mailSettings().pop3User, QString("ann"));
+    QCOMPARE(m_form->mailSettings().pop3Password, QString("secret"));
 }
 
 void TestMailboxForm::faultsDuringHeaderLoop_data()

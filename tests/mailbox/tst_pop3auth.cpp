@@ -205,8 +205,8 @@ void TestPop3Auth::exchange_data()
                  "C: dGltIGI5MTNhNjAyYzdlZGE3YTQ5NWI0ZTZlNzMzNGQzODkw\n"
                  "S: -ERR [AUTH] Authentication failed.\n"
         << ""
-        << "did not accept the user name or the password (sign-in method cram-md5). Correct "
-           "ServerUser and ServerPassword, or the method in Auth, in section [Pop3] of Mail.ini, "
+        << "did not accept the user name or the password (sign-in method cram-md5). Correct them with "
+           "\"Setup\" (or ServerUser, ServerPassword and Auth in section [Pop3] of Mail.ini), "
            "then check mail again.\n[AUTH] Authentication failed."
         << true;
     QTest::newRow("not offered") << joe << secret << none << "scram-sha-256" << false << Greeting + capa("PLAIN") << ""

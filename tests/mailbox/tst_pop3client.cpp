@@ -126,8 +126,8 @@ void TestPop3Client::refusals_data()
     // A refused sign-in names the settings to correct, then the server's words (HOST: the fake's address).
     const QString signIn = QStringLiteral(
         "The POP3 server HOST did not accept the user name or the password (sign-in method user). "
-        "Correct ServerUser and ServerPassword, or the method in Auth, in section [Pop3] of Mail.ini, then check "
-        "mail again.\n");
+        "Correct them with \"Setup\" (or ServerUser, ServerPassword and Auth in section [Pop3] of Mail.ini), then "
+        "check mail again.\n");
     QTest::newRow("user") << QByteArray("S: +OK\nC: CAPA\nS: -ERR\nC: USER joe\nS: -ERR no such user\n")
                           << signIn + "no such user" << false;
     QTest::newRow("password") << QByteArray(

@@ -30,7 +30,12 @@ MailSettings MailSettings::load(const QString &fileName)
 
 MailSettings MailSettings::loadDefault()
 {
-    return load(ConfigLocations(QFileInfo(defaultFileName()).path()).mailIni());
+    return load(defaultFile());
+}
+
+TIniFile MailSettings::defaultFile()
+{
+    return ConfigLocations(QFileInfo(defaultFileName()).path()).mailIni();
 }
 
 MailSettings MailSettings::load(const TIniFile &ini)

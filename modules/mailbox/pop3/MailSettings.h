@@ -5,8 +5,9 @@
 class TIniFile;
 
 // The mail settings of the module, read from Mail.ini in the host program's
-// directory (never written); in an installation the user's own Mail.ini over
-// it (ConfigLocations). A missing or unreadable file gives the defaults.
+// directory (written only by the account dialog, setup/AccountDialog); in an
+// installation the user's own Mail.ini over it (ConfigLocations). A missing
+// or unreadable file gives the defaults.
 class MailSettings
 {
 public:
@@ -55,6 +56,8 @@ public:
     static MailSettings load(const TIniFile &ini);
     // defaultFileName(), under the user's own Mail.ini in an installation.
     static MailSettings loadDefault();
+    // The file loadDefault() reads, for writing (the account dialog).
+    static TIniFile defaultFile();
     // <host program's directory>/Mail.ini, or the directory set for tests.
     static QString defaultFileName();
     static void setDirectory(const QString &directory);

@@ -358,8 +358,8 @@ void Pop3Authenticator::refused(const QString &method, const QByteArray &status,
                 .arg(server, method, file),
             cause));
     throw Pop3AuthRefused(ErrorText::withCause(
-        tr("The POP3 server %1 did not accept the user name or the password (sign-in method %2). Correct "
-           "ServerUser and ServerPassword, or the method in Auth, in section [Pop3] of %3, then check mail again.")
+        tr("The POP3 server %1 did not accept the user name or the password (sign-in method %2). Correct them "
+           "with \"Setup\" (or ServerUser, ServerPassword and Auth in section [Pop3] of %3), then check mail again.")
             .arg(server, method, file),
         cause));
 }
