@@ -48,8 +48,8 @@
         <translation>Microsoft 365 与 Gmail（OAuth 2.0）</translation>
     </message>
     <message>
-        <source>Sign in with &amp;Microsoft</source>
-        <translation>用 Microsoft 登录(&amp;M)</translation>
+        <source>Sign in with Micr&amp;osoft</source>
+        <translation>用 Microsoft 登录(&amp;O)</translation>
     </message>
     <message>
         <source>Sign in with &amp;Google</source>
