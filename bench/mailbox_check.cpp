@@ -317,7 +317,7 @@ double serverOwnTime(const QByteArray &port, const QString &cert, int messages)
     }
     tail += socket.readAll();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    return tail.contains("+OK Logging out") && received > messages * 100 ? seconds : -1;
+    return tail.contains("+OK Logging out") && received > qint64(messages) * 100 ? seconds : -1;
 }
 
 struct CheckRun

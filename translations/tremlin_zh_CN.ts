@@ -2215,6 +2215,14 @@ tremlinsvr [--data 目录] user rights 名称 权限</translation>
         <source>&quot;%1&quot; is not a security setting; choose one under Security.</source>
         <translation>“%1”不是加密设置；请在“加密”中选择一种。</translation>
     </message>
+    <message>
+        <source>Client secret</source>
+        <translation>客户端密钥</translation>
+    </message>
+    <message>
+        <source>The client secret that Google gave with this id (OAuthClientSecret; your administrator has it):</source>
+        <translation>Google 随此 ID 发放的客户端密钥（OAuthClientSecret；管理员处有）：</translation>
+    </message>
 </context>
 <context>
     <name>zaskar::LongBodyPresenter</name>

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@ private slots:
     void initTestCase();
     void init();
     void okWritesOwnFileKeepingTheRest();
+    void correctedServerKeepsThePassword();
     void movePasswordToKeyring();
     void signInAsksForTheApplication();
     void okWritesTheUsersLayerOnly();
@@ -87,7 +89,7 @@ bool TestAccountDialog::keyring()
 
 QString TestAccountDialog::write(const QString &name, const QByteArray &content)
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
@@ -144,6 +146,26 @@ void TestAccountDialog::okWritesOwnFileKeepingTheRest()
     }
 }
 
+void TestAccountDialog::correctedServerKeepsThePassword()
+{
+    if (!keyring())
+        QSKIP("needs the private keyring (tst_accountdialog_secretservice)");
+    const QString path = write("Mail.ini", "[Pop3]\nServerName=pop.exmaple.cn\nServerUser=joe\nSecurity=ssl\n"
+                                           "ServerPort=995\n");
+    const MailSettings old = MailSettings::load(path);
+    QString error;
+    QCOMPARE(SecretStore::write(SecretStore::passwordKey(old), "kept-pw", &error), SecretStore::Status::Ok);
+    AccountDialog d{TIniFile(path)};
+    field<QLineEdit>(d, "server")->setText("pop.example.cn");
+    ok(d);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QString value;
+    QCOMPARE(SecretStore::read(SecretStore::passwordKey(MailSettings::load(path)), &value, &error),
+             SecretStore::Status::Ok);
+    QCOMPARE(value, QString("kept-pw"));
+    QCOMPARE(SecretStore::read(SecretStore::passwordKey(old), &value, &error), SecretStore::Status::NotFound);
+}
+
 void TestAccountDialog::movePasswordToKeyring()
 {
     const QByteArray before = "; mine\n[Pop3]\nServerName=pop.example\nServerUser=joe\nServerPassword=clear-pw\n";
@@ -179,10 +201,24 @@ void TestAccountDialog::signInAsksForTheApplication()
     QVERIFY2(d.resultText().startsWith("Give your e-mail address as the user name first"), qPrintable(d.resultText()));
     // No application id in the file: asked for; cancelled, nothing is signed in.
     field<QLineEdit>(d, "user")->setText("ann@gmail.example");
-    DialogAnswerer answerer([](QWidget *w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); });
+    {
+        DialogAnswerer answerer([](QWidget *w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); });
+        google->click();
+        QCOMPARE(answerer.seen, QStringList{"Application (client) id"});
+        QCOMPARE(d.resultText(), QString("Not signed in: no application (client) id was given."));
+    }
+    // Google's desktop clients also need the secret that comes with the id.
+    DialogAnswerer giveId([](QWidget *w) {
+        if (auto *input = qobject_cast<QInputDialog *>(w); input && input->windowTitle() == "Application (client) id") {
+            input->setTextValue("id-1.apps.example");
+            QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        }
+    });
     google->click();
-    QCOMPARE(answerer.seen, QStringList{"Application (client) id"});
-    QCOMPARE(d.resultText(), QString("Not signed in: no application (client) id was given."));
+    QCOMPARE(giveId.seen, (QStringList{"Application (client) id", "Client secret"}));
+    QCOMPARE(d.resultText(), QString("The sign-in was cancelled."));
     // The provider's server is filled in all the same.
     QCOMPARE(field<QLineEdit>(d, "server")->text(), QString("pop.gmail.com"));
     QCOMPARE(field<QLineEdit>(d, "port")->text(), QString("995"));

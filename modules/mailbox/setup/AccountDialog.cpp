@@ -108,6 +108,7 @@ void AccountDialog::fill()
     m_ui->user->setText(s.pop3User);
     m_oauthProvider = s.oauthProvider;
     m_oauthClientId = s.oauthClientId;
+    m_oauthClientSecret = s.oauthClientSecret;
     probeKeyring();
     updateNotes();
 }
@@ -195,6 +196,7 @@ bool AccountDialog::collect(MailSettings *settings, QString *error) const
     }
     s.oauthProvider = m_oauthProvider;
     s.oauthClientId = m_oauthClientId;
+    s.oauthClientSecret = m_oauthClientSecret;
     if (isOAuthMethod(s.pop3Auth) && (s.oauthProvider.isEmpty() || s.oauthClientId.isEmpty())) {
         *error = tr("%1 signs in with a token of the mail provider: use \"Sign in with Microsoft\" or \"Sign in "
                     "with Google\", or set OAuthProvider and OAuthClientId in section [Pop3] of %2.")
@@ -327,6 +329,8 @@ bool AccountDialog::save(QString *error)
         values.append({QStringLiteral("OAuthProvider"), s.oauthProvider});
     if (s.oauthClientId != m_loaded.oauthClientId)
         values.append({QStringLiteral("OAuthClientId"), s.oauthClientId});
+    if (s.oauthClientSecret != m_loaded.oauthClientSecret)
+        values.append({QStringLiteral("OAuthClientSecret"), s.oauthClientSecret});
     if (!m_ui->password->text().isEmpty()) {
         if (!storePassword(s, error))
             return false;
@@ -334,6 +338,8 @@ bool AccountDialog::save(QString *error)
         if (!m_loaded.pop3Password.isEmpty())
             values.append({QStringLiteral("ServerPassword"), QString()});
         s.pop3Password.clear();
+    } else {
+        carryPassword(s);
     }
     try {
         m_ini.writeStrings(QStringLiteral("Pop3"), values);
@@ -343,6 +349,22 @@ bool AccountDialog::save(QString *error)
     }
     m_loaded = s;
     return true;
+}
+
+// An empty password field keeps the account's password, also when its
+// server, port or user name was corrected: the keyring names the entry after
+// them. Best effort: without it the mailbox asks once.
+void AccountDialog::carryPassword(const MailSettings &s)
+{
+    const QString from = SecretStore::passwordKey(m_loaded);
+    const QString to = SecretStore::passwordKey(s);
+    QString value;
+    QString cause;
+    if (from == to || m_loaded.pop3Server.isEmpty()
+        || SecretStore::read(from, &value, &cause) != SecretStore::Status::Ok)
+        return;
+    if (SecretStore::write(to, value, &cause) == SecretStore::Status::Ok)
+        SecretStore::remove(from, &cause);
 }
 
 bool AccountDialog::storePassword(const MailSettings &s, QString *error)
@@ -421,7 +443,9 @@ void AccountDialog::signIn(const QString &providerName)
     }
     // The organisation registers its own application with each provider;
     // another provider's id is of no use.
-    QString clientId = m_oauthProvider == providerName || m_oauthProvider.isEmpty() ? m_oauthClientId : QString();
+    const bool sameProvider = m_oauthProvider == providerName || m_oauthProvider.isEmpty();
+    QString clientId = sameProvider ? m_oauthClientId : QString();
+    QString clientSecret = sameProvider ? m_oauthClientSecret : QString();
     if (clientId.isEmpty()) {
         const QString company = providerName == QLatin1String("google") ? QStringLiteral("Google")
                                                                         : QStringLiteral("Microsoft");
@@ -436,12 +460,27 @@ void AccountDialog::signIn(const QString &providerName)
             showResult(tr("Not signed in: no application (client) id was given."), false);
             return;
         }
+        // Google's token endpoint wants the secret that comes with a desktop
+        // application's id, although an installed program cannot keep it secret.
+        if (providerName == QLatin1String("google")) {
+            clientSecret = QInputDialog::getText(this, tr("Client secret"),
+                                                 tr("The client secret that Google gave with this id "
+                                                    "(OAuthClientSecret; your administrator has it):"),
+                                                 QLineEdit::Normal, QString(), &ok)
+                               .trimmed();
+            if (!ok) {
+                showResult(tr("The sign-in was cancelled."), false);
+                return;
+            }
+        }
     }
     // Kept only when the sign-in succeeds.
     const QString previousProvider = m_oauthProvider;
     const QString previousClientId = m_oauthClientId;
+    const QString previousClientSecret = m_oauthClientSecret;
     m_oauthProvider = providerName;
     m_oauthClientId = clientId;
+    m_oauthClientSecret = clientSecret;
     MailSettings s;
     QString error;
     OAuthTokens tokens;
@@ -451,6 +490,7 @@ void AccountDialog::signIn(const QString &providerName)
         || !OAuthSignIn::run(provider, clientId, s.oauthClientSecret, user, this, &tokens, &error, &cancelled)) {
         m_oauthProvider = previousProvider;
         m_oauthClientId = previousClientId;
+        m_oauthClientSecret = previousClientSecret;
         showResult(cancelled ? tr("The sign-in was cancelled.") : error, false);
         return;
     }

@@ -59,6 +59,7 @@ private:
     void showResult(const QString &text, bool ok);
     void probeKeyring();
     bool storePassword(const MailSettings &s, QString *error);
+    void carryPassword(const MailSettings &s);
     void setTesting(bool on);
     bool save(QString *error);
 
@@ -69,6 +70,7 @@ private:
     // file's), written on OK.
     QString m_oauthProvider;
     QString m_oauthClientId;
+    QString m_oauthClientSecret;
     bool m_stopRequested = false;
     QString m_previousSecurity;
     Pop3Client *m_client = nullptr;
