@@ -11,7 +11,7 @@ packages=(
   libkdsoap-dev libkdsoap-bin
   libsodium-dev
   libgsasl-dev
-  qtkeychain-qt5-dev libsecret-1-0 gnome-keyring xdg-utils
+  qtkeychain-qt5-dev libsecret-1-0 gnome-keyring dbus-daemon xdg-utils
   libkf5mime-dev libkf5codecs-dev libuchardet-dev
   fonts-wqy-microhei
   dovecot-core dovecot-pop3d
