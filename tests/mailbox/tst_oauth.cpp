@@ -314,8 +314,10 @@ def send(data):
     return reply.split(b" ")[1]
 codes = [send(b"GET /favicon.ico HTTP/1.1\r\n\r\n"),
          send(b"GET /?" + b"a" * 20000 + b" HTTP/1.1\r\n\r\n"),
-         send(b"POST /?code=x&state=y HTTP/1.1\r\nContent-Length: 0\r\n\r\n")]
-assert codes == [b"404", b"431", b"404"], codes
+         send(b"POST /?code=x&state=y HTTP/1.1\r\nContent-Length: 0\r\n\r\n"),
+         send(b"GET / HTTP/1.1\r\n\r\n"),
+         send(b"GET /?code=x HTTP/1.1\r\n\r\n")]
+assert codes == [b"404", b"431", b"404", b"404", b"404"], codes
 urllib.request.urlopen(url, timeout=20).read()
 PY)");
     OAuthTokens tokens;

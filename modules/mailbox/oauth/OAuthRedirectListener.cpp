@@ -58,7 +58,11 @@ void OAuthRedirectListener::read(QTcpSocket *socket)
     // "GET /?code=...&state=... HTTP/1.1"
     const QList<QByteArray> words = request.left(request.indexOf('\n')).trimmed().split(' ');
     const QUrl target = words.size() == 3 ? QUrl::fromEncoded(words[1]) : QUrl();
-    if (words.size() != 3 || words[0] != "GET" || target.path() != QLatin1String("/")) {
+    // Only the provider's redirect carries a state: anything else (a
+    // browser's own request for the page, a stray local client) must not end
+    // the sign-in.
+    if (words.size() != 3 || words[0] != "GET" || target.path() != QLatin1String("/")
+        || !QUrlQuery(target).hasQueryItem(QStringLiteral("state"))) {
         answer(socket, "404 Not Found", QByteArray());
         return;
     }
