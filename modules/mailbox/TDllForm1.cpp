@@ -373,18 +373,7 @@ void TDllForm1::ReconnectMailbox()
         } catch (const std::exception &) {
         }
     }
-    POP.setHost(m_settings.pop3Server);
-    POP.setPort(m_settings.pop3Port);
-    POP.setUserName(m_settings.pop3User);
-    POP.setSecurity(security);
-    POP.setAuthMethod(m_settings.pop3Auth);
-    // Only "Security=none" written out agrees to a clear-text password on a
-    // plain connection (an "Auth" naming a clear-text method does too).
-    POP.setAllowClearText(m_settings.pop3SecurityWritten
-                          && m_settings.pop3Security.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0);
-    POP.setCaFile(m_settings.pop3CaFile);
-    POP.setReadTimeout(m_settings.pop3ReadTimeout);
-    POP.setSettingsFile(m_settings.fileName);
+    POP.useSettings(m_settings);
     // The password (file, keyring or asked) or the OAuth access token.
     MailCredentials::connect(m_settings, &POP, this);
 }

@@ -6,6 +6,7 @@
 #include "oauth/OAuthTokenClient.h"
 #include "pop3/MailSettings.h"
 #include "pop3/Pop3AuthRefused.h"
+#include "pop3/Pop3Authenticator.h"
 #include "pop3/Pop3Cancelled.h"
 #include "pop3/Pop3Client.h"
 
@@ -29,11 +30,6 @@ Session &session()
 {
     static Session s;
     return s;
-}
-
-bool isOAuthMethod(const QString &method)
-{
-    return method == QLatin1String("xoauth2") || method == QLatin1String("oauthbearer");
 }
 
 OAuthProvider providerOf(const MailSettings &s)
@@ -61,7 +57,7 @@ bool usable(const OAuthTokens &t)
 
 bool MailCredentials::usesOAuth(const MailSettings &s)
 {
-    return !s.oauthProvider.isEmpty() || isOAuthMethod(s.pop3Auth);
+    return !s.oauthProvider.isEmpty() || Pop3Authenticator::isOAuthMethod(s.pop3Auth);
 }
 
 void MailCredentials::noticeKeyring(const QString &message, QWidget *parent)
@@ -193,7 +189,7 @@ void MailCredentials::connect(const MailSettings &s, Pop3Client *client, QWidget
         }
         return;
     }
-    const QString method = isOAuthMethod(s.pop3Auth) ? s.pop3Auth : providerOf(s).authMethod;
+    const QString method = Pop3Authenticator::isOAuthMethod(s.pop3Auth) ? s.pop3Auth : providerOf(s).authMethod;
     client->setAuthMethod(method);
     client->setAccessToken(accessToken(s, parent));
     try {

@@ -51,7 +51,6 @@ MailSettings MailSettings::load(const TIniFile &ini)
     s.pop3Auth = ini.readString("Pop3", "Auth", "auto").trimmed().toLower();
     if (s.pop3Auth.isEmpty())
         s.pop3Auth = QStringLiteral("auto");
-    s.pop3AuthWritten = ini.valueExists("Pop3", "Auth");
     const QString caFile = ini.readString("Pop3", "CAFile", QString()).trimmed();
     s.pop3CaFile = caFile.isEmpty() ? QString() : QFileInfo(ini.fileName()).absoluteDir().absoluteFilePath(caFile);
     s.pop3ReadTimeout = ini.readInteger("Pop3", "ReadTimeout", 60);
@@ -72,6 +71,11 @@ MailSettings MailSettings::load(const TIniFile &ini)
     s.personalEmail = ini.readString("Email", "PersonalEmail", QString());
     s.smtpAuthenticationType = ini.readInteger("Smtp", "SMTPAuthenticationType", 0);
     return s;
+}
+
+bool MailSettings::clearTextAgreed() const
+{
+    return pop3SecurityWritten && pop3Security.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
 }
 
 QString MailSettings::defaultFileName()

@@ -22,10 +22,8 @@ public:
     // The sign-in method ("Auth"): "auto" or a name Pop3Client::parseAuthMethod
     // accepts; lower case, trimmed, checked when connecting.
     QString pop3Auth = QStringLiteral("auto");
-    // Whether the file writes "Security" and "Auth": a clear-text password
-    // crosses a plain connection only when one of them asks for it.
+    // Whether the file writes "Security" (a new account then gets TLS).
     bool pop3SecurityWritten = false;
-    bool pop3AuthWritten = false;
     // PEM certificates trusted besides the system's; a relative path is
     // taken from the directory of Mail.ini.
     QString pop3CaFile;
@@ -51,6 +49,11 @@ public:
     QString smtpPassword;
     QString personalEmail;
     int smtpAuthenticationType = 0;
+
+    // "Security=none" written out: a clear-text password may cross a plain
+    // connection. (An "Auth" naming a clear-text method agrees too; the
+    // sign-in itself sees to that.)
+    bool clearTextAgreed() const;
 
     static MailSettings load(const QString &fileName);
     static MailSettings load(const TIniFile &ini);

@@ -36,11 +36,6 @@ const QStringList &autoOrder()
     return order;
 }
 
-bool isOAuth(const QString &method)
-{
-    return method == XOAuth2 || method == OAuthBearer;
-}
-
 // Mechanisms where the client speaks first; the others wait for a challenge.
 bool clientFirst(const QByteArray &mechanism)
 {
@@ -67,6 +62,11 @@ QStringList Pop3Authenticator::methodNames()
             OAuthBearer};
 }
 
+bool Pop3Authenticator::isOAuthMethod(const QString &method)
+{
+    return method == XOAuth2 || method == OAuthBearer;
+}
+
 bool Pop3Authenticator::isMethodName(const QString &text)
 {
     return methodNames().contains(text.trimmed().toLower());
@@ -81,7 +81,8 @@ void Pop3Authenticator::checkMethodName(const QString &text, const QString &sett
 
 bool Pop3Authenticator::sendsSecretInClear(const QString &method)
 {
-    return method == User || method == QLatin1String("plain") || method == QLatin1String("login") || isOAuth(method);
+    return method == User || method == QLatin1String("plain") || method == QLatin1String("login")
+           || isOAuthMethod(method);
 }
 
 QByteArray Pop3Authenticator::apopTimestamp(const QByteArray &greeting)
@@ -109,7 +110,7 @@ bool Pop3Authenticator::offered(const QString &method, const Offer &offer)
     if (method == Apop)
         return !offer.apopTimestamp.isEmpty();
     const QByteArray mechanism = method.toUpper().toLatin1();
-    return offer.sasl.contains(mechanism) && (isOAuth(method) || SaslSession::supports(mechanism));
+    return offer.sasl.contains(mechanism) && (isOAuthMethod(method) || SaslSession::supports(mechanism));
 }
 
 QString Pop3Authenticator::chooseAuto(const Offer &offer, const Account &account, bool allowClearText,
@@ -119,7 +120,7 @@ QString Pop3Authenticator::chooseAuto(const Offer &offer, const Account &account
     const bool hasToken = !account.accessToken.isEmpty();
     for (const QString &method : autoOrder()) {
         // A token is for OAuth; with a token and no password, nothing else.
-        if (isOAuth(method) ? !hasToken : hasToken && account.password.isEmpty())
+        if (isOAuthMethod(method) ? !hasToken : hasToken && account.password.isEmpty())
             continue;
         if (!offered(method, offer))
             continue;
@@ -174,7 +175,7 @@ QString Pop3Authenticator::signIn(const QString &method, const Offer &offer, boo
         throw Exception(tr("The POP3 server %1 does not offer the sign-in method %2 that Auth names in section "
                            "[Pop3] of %3; it offers: %4. Set Auth to one of these, or to auto.")
                             .arg(server, chosen, file, offerText(offer)));
-    } else if (isOAuth(chosen) && m_account.accessToken.isEmpty()) {
+    } else if (isOAuthMethod(chosen) && m_account.accessToken.isEmpty()) {
         throw Exception(tr("The sign-in method %1 (Auth in section [Pop3] of %2) needs an OAuth access token, and "
                            "none was obtained.")
                             .arg(chosen, file));
@@ -231,7 +232,7 @@ void Pop3Authenticator::signInApop(const QByteArray &timestamp)
 void Pop3Authenticator::signInSasl(const QString &method)
 {
     const QByteArray mechanism = method.toUpper().toLatin1();
-    const bool oauth = isOAuth(method);
+    const bool oauth = isOAuthMethod(method);
     std::unique_ptr<SaslSession> session;
     QByteArray initial;
     bool done = oauth; // the client has said all it has to say
@@ -351,7 +352,7 @@ void Pop3Authenticator::refused(const QString &method, const QByteArray &status,
             tr("The POP3 server %1 did not let the mailbox sign in now (sign-in method %2); try again later.")
                 .arg(server, method),
             cause));
-    if (isOAuth(method))
+    if (isOAuthMethod(method))
         throw Pop3AuthRefused(ErrorText::withCause(
             tr("The POP3 server %1 did not accept the access token (sign-in method %2). Sign in to the mail "
                "provider again, and check ServerUser and Auth in section [Pop3] of %3.")

@@ -54,6 +54,8 @@ public:
     static bool isMethodName(const QString &text);
     // Raises the error naming Auth when text is no method name.
     static void checkMethodName(const QString &text, const QString &settingsFile);
+    // xoauth2 or oauthbearer: signs in with an access token, not a password.
+    static bool isOAuthMethod(const QString &method);
     // The method sends the password or token readable by anyone on the path.
     static bool sendsSecretInClear(const QString &method);
     // The APOP timestamp of a greeting, empty when there is none or it is malformed.

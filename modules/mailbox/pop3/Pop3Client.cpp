@@ -1,6 +1,7 @@
 #include "pop3/Pop3Client.h"
 
 #include "app/Exception.h"
+#include "pop3/MailSettings.h"
 #include "soap/TlsTrust.h"
 
 namespace {
@@ -58,6 +59,21 @@ QString Pop3Client::refusal(const QByteArray &status)
 {
     const QByteArray rest = status.mid(4).trimmed();
     return rest.isEmpty() ? tr("The POP3 server refused the command (-ERR).") : text(rest);
+}
+
+void Pop3Client::useSettings(const MailSettings &settings)
+{
+    Security security = Security::None;
+    Pop3Connection::parseSecurity(settings.pop3Security, &security);
+    setHost(settings.pop3Server);
+    setPort(settings.pop3Port);
+    setUserName(settings.pop3User);
+    setSecurity(security);
+    setAuthMethod(settings.pop3Auth);
+    setAllowClearText(settings.clearTextAgreed());
+    setCaFile(settings.pop3CaFile);
+    setReadTimeout(settings.pop3ReadTimeout);
+    setSettingsFile(settings.fileName);
 }
 
 bool Pop3Client::connected() const

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QString>
 
+class MailSettings;
+
 // The POP3 commands (RFC 1939, CAPA of RFC 2449, STLS of RFC 2595) over one
 // Pop3Connection. Each call waits for its reply in a local event loop (see
 // Pop3Connection) and raises Exception with the server's "-ERR" text or the
@@ -66,6 +68,9 @@ public:
     // The file the settings came from, named in the messages that send the
     // user to a setting.
     void setSettingsFile(const QString &path) { m_connection.setSettingsFile(path); }
+    // Everything above from the settings (Security as checked by the caller:
+    // an unknown value leaves a plain connection).
+    void useSettings(const MailSettings &settings);
     const QString &host() const { return m_host; }
     int port() const { return m_port; }
 

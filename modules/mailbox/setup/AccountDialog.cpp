@@ -5,6 +5,7 @@
 #include "app/Exception.h"
 #include "oauth/OAuthProvider.h"
 #include "oauth/OAuthSignIn.h"
+#include "pop3/Pop3Authenticator.h"
 #include "pop3/Pop3Cancelled.h"
 #include "pop3/Pop3Client.h"
 #include "pop3/Pop3Connection.h"
@@ -23,15 +24,10 @@ namespace {
 // whatever ReadTimeout the mailbox waits with.
 constexpr int TestReadTimeout = 30;
 
-bool isOAuthMethod(const QString &method)
-{
-    return method == QLatin1String("xoauth2") || method == QLatin1String("oauthbearer");
-}
-
 // The methods that sign in with a password, not a token.
 bool isPasswordMethod(const QString &method)
 {
-    return method != QLatin1String("auto") && !isOAuthMethod(method);
+    return method != QLatin1String("auto") && !Pop3Authenticator::isOAuthMethod(method);
 }
 
 } // namespace
@@ -197,7 +193,7 @@ bool AccountDialog::collect(MailSettings *settings, QString *error) const
     s.oauthProvider = m_oauthProvider;
     s.oauthClientId = m_oauthClientId;
     s.oauthClientSecret = m_oauthClientSecret;
-    if (isOAuthMethod(s.pop3Auth) && (s.oauthProvider.isEmpty() || s.oauthClientId.isEmpty())) {
+    if (Pop3Authenticator::isOAuthMethod(s.pop3Auth) && (s.oauthProvider.isEmpty() || s.oauthClientId.isEmpty())) {
         *error = tr("%1 signs in with a token of the mail provider: use \"Sign in with Microsoft\" or \"Sign in "
                     "with Google\", or set OAuthProvider and OAuthClientId in section [Pop3] of %2.")
                      .arg(s.pop3Auth.toUpper(), m_ini.fileName());
@@ -246,18 +242,11 @@ void AccountDialog::testConnection()
         showResult(error, false);
         return;
     }
-    Pop3Client::Security security = Pop3Client::Security::None;
-    Pop3Connection::parseSecurity(s.pop3Security, &security);
-    Pop3Client client;
-    client.setHost(s.pop3Server);
-    client.setPort(s.pop3Port);
-    client.setSecurity(security);
-    client.setAuthMethod(s.pop3Auth);
     // The dialog writes Security out: "none" chosen here agrees to clear text.
-    client.setAllowClearText(security == Pop3Client::Security::None);
-    client.setCaFile(s.pop3CaFile);
+    s.pop3SecurityWritten = true;
+    Pop3Client client;
+    client.useSettings(s);
     client.setReadTimeout(s.pop3ReadTimeout > 0 ? qMin(s.pop3ReadTimeout, TestReadTimeout) : TestReadTimeout);
-    client.setSettingsFile(m_ini.fileName());
 
     // A typed password is the one to test; else the file's, the keyring's,
     // or a token as the mailbox would get them.
